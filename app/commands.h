@@ -7,5 +7,8 @@ int cmd_solve(int argc, char** argv);
 int cmd_clsf(int argc, char** argv);
 int cmd_nc(int argc, char** argv);
 int cmd_dialog(int argc, char** argv);
+int cmd_angles(int argc, char** argv);
+int cmd_vector(int argc, char** argv);
+int cmd_line(int argc, char** argv);
 
 #endif

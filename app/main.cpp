@@ -18,6 +18,9 @@ constexpr Command commands[] = {
     {"clsf", cmd_clsf, "annotate a CLSF file with the angles of every motion record"},
     {"nc", cmd_nc, "annotate an NC program with the tool vector of every line"},
     {"dialog", cmd_dialog, "run the module's dialog in the stand-in host"},
+    {"angles", cmd_angles, "the dialog's angles for one tool vector"},
+    {"vector", cmd_vector, "the dialog's tool vector for one set of angles"},
+    {"line", cmd_line, "the dialog's result for one instruction line"},
 };
 
 void usage(std::FILE* out) {

@@ -106,7 +106,7 @@ QIV_HOST_FN int UF_UI_set_status(const char *text);
 /* Message box; the module always passes 1. */
 QIV_HOST_FN int uc1601(const char *text, int flag);
 /* Runs the modal dialog of the dialog file; returns when the dialog has closed. */
-QIV_HOST_FN int UF_STYLER_create_dialog(const char *dialog_file, StylerCallbackRow *callbacks, int callback_count,
+QIV_HOST_FN int UF_STYLER_create_dialog(const char *dialog_file, const StylerCallbackRow *callbacks, int callback_count,
                                         void *client_data, int *response);
 QIV_HOST_FN int UF_STYLER_ask_value(int dialog_id, StylerItemValue *value);
 QIV_HOST_FN int UF_STYLER_set_value(int dialog_id, StylerItemValue *value);
