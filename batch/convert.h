@@ -1,15 +1,25 @@
 // The two file converters: a CLSF file gets the angles of every motion record, an NC program the
-// tool vector of every line. Both write an annotated copy and never touch the input.
+// tool vector of every line. Both stream an annotated copy and never touch the input.
 #ifndef QIV_CONVERT_H
 #define QIV_CONVERT_H
 
-// Return codes besides the count of lines read.
-inline constexpr int CONVERT_INPUT_FAILED = -1;
-inline constexpr int CONVERT_OUTPUT_FAILED = -2;
-inline constexpr int CONVERT_WRITE_FAILED = -3;
+#include <cstdio>
 
+// Return codes besides the count of lines read.
+inline constexpr int CONVERT_INPUT_FAILED = -1;   // input cannot be opened or read
+inline constexpr int CONVERT_OUTPUT_FAILED = -2;  // output cannot be opened (or is the input)
+inline constexpr int CONVERT_WRITE_FAILED = -3;   // writing or closing the output failed
+
+// Path forms, as the dialog's file mode calls them. Both files are opened in text mode; every
+// failure is described on standard error in Windows-1251 and an output written in part stays.
 // A negative kinematic_type selects the spherical transform.
 int convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path);
 int convert_nc_program(int kinematic_type, int direction, const char* input_path, const char* output_path);
+
+// Stream forms, for callers that open (and report on) the files themselves. They neither close
+// the streams nor write messages; the output is flushed. Return the count of lines read,
+// CONVERT_INPUT_FAILED on a read error or CONVERT_WRITE_FAILED on a write error.
+int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
+int convert_nc_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
 
 #endif

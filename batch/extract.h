@@ -1,20 +1,29 @@
-// Scanners that pull the text of a number out of a free-form line. None converts the text; the
-// callers read it with sscanf("%lf").
+// Scanners that pull the text of a number out of a free-form line. None converts the text;
+// read_finite_number does that for every caller, with sscanf("%lf").
 #ifndef QIV_EXTRACT_H
 #define QIV_EXTRACT_H
 
 #include <cstddef>
 
 // Finds the first occurrence of pattern in line and copies the numeric run behind it into out
-// (blanks only before the first digit). Returns the run's length, 0 when there is none.
-// out holds at most out_size - 1 characters of the run and is always terminated.
+// (digits, '+', '-', '.', and blanks only before the first digit). Returns the run's length in
+// line, 0 when there is none; a null line or no occurrence leaves out untouched, an empty run
+// leaves the empty text. out receives at most out_size - 1 characters of the run and is always
+// terminated, so a result of out_size or more means the run was cut. out may be null when
+// out_size is 0.
 int extract_number_after(const char* line, const char* pattern, char* out, std::size_t out_size);
 
-// The same search, then overwrites the pattern and its run with blanks in line.
+// The same search, then overwrites the pattern and the whole of its run with blanks in line,
+// which keeps its length. Returns the run's length, 0 (line unchanged) when there is none.
 int extract_and_blank(char* line, const char* pattern);
 
-// The run behind the first occurrence of letter (blanks anywhere in the run).
-// An empty run gives 0 and leaves out untouched.
+// The run behind the first occurrence of letter (digits, '+', '-', '.', blanks anywhere).
+// Returns the run's length, 0 when there is none; then out is left untouched. Otherwise out
+// receives at most out_size - 1 characters of the run and is always terminated.
 int extract_number_after_letter(const char* line, char letter, char* out, std::size_t out_size);
+
+// Reads a run as sscanf("%lf") does. False, with value untouched, when no number can be read or
+// the number is not finite (a run of 400 digits reads as infinity).
+bool read_finite_number(const char* text, double& value);
 
 #endif

@@ -1,0 +1,73 @@
+#include "convert_common.h"
+
+#include <cstring>
+
+#include "convert.h"
+#include "cp1251.h"
+
+namespace {
+
+// Room for any real path besides the text; a longer one is cut, never written past.
+constexpr std::size_t MESSAGE_SIZE = 4352;
+
+// The path goes into the text first, so that a '%' in a file name is never read as a format.
+void report_file_problem(const char* text, const char* path) {
+    char message[MESSAGE_SIZE];
+    std::snprintf(message, sizeof message, text, path);
+    std::fputs(message, stderr);
+}
+
+void report_read_failure(const char* path) {
+    report_file_problem(u8"Невозможно открыть файл:\n %s \n на 'чтение' \n"_cp1251, path);
+}
+void report_open_failure(const char* path) {
+    report_file_problem(u8"Невозможно открыть файл:\n %s \n на 'запись' \n"_cp1251, path);
+}
+void report_write_failure(const char* path) {
+    report_file_problem(u8"Ошибка записи в файл:\n %s \n"_cp1251, path);
+}
+
+// Some systems open a folder for reading and fail only at the first read: find that out before
+// the output is created.
+bool first_read_fails(std::FILE* input) {
+    int c = std::getc(input);
+    if (c == EOF) return std::ferror(input) != 0;
+    std::ungetc(c, input);
+    return false;
+}
+
+}  // namespace
+
+void blank_line_ends(char* piece) {
+    for (; *piece != '\0'; ++piece)
+        if (*piece == '\n' || *piece == '\r') *piece = ' ';
+}
+
+void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis) {
+    if (kinematic_type >= 0) solve_kinematics(kinematic_type, direction, angles, axis);
+    else spherical_transform(direction, angles, axis);
+}
+
+int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
+                          const char* input_path, const char* output_path) {
+    if (input_path == nullptr || output_path == nullptr) return CONVERT_INPUT_FAILED;
+    std::FILE* input = std::fopen(input_path, "r");
+    if (input == nullptr || first_read_fails(input)) {
+        if (input != nullptr) std::fclose(input);
+        report_read_failure(input_path);
+        return CONVERT_INPUT_FAILED;
+    }
+    // Opening the input again for writing would empty it before it is read.
+    std::FILE* output = std::strcmp(input_path, output_path) == 0 ? nullptr : std::fopen(output_path, "w");
+    if (output == nullptr) {
+        std::fclose(input);
+        report_open_failure(output_path);
+        return CONVERT_OUTPUT_FAILED;
+    }
+    int result = convert(kinematic_type, direction, input, output);
+    std::fclose(input);
+    if (std::fclose(output) != 0 && result >= 0) result = CONVERT_WRITE_FAILED;
+    if (result == CONVERT_INPUT_FAILED) report_read_failure(input_path);
+    if (result == CONVERT_WRITE_FAILED) report_write_failure(output_path);
+    return result;
+}
