@@ -3,5 +3,35 @@
 // values of pi.
 #ifndef QIV_NUMERIC_H
 #define QIV_NUMERIC_H
-// (to be completed with the predicates, wrap_angle, PI_VALUE, DEG_TO_RAD, RAD_TO_DEG, full_pi)
+
+#include <cmath>
+
+// Applied unchanged to vector components, vector lengths and angles in radians.
+inline constexpr double TOLERANCE = 0.000001;
+
+// The unit-conversion pi. It is deliberately short: results carry its error (pi radians read
+// 180.00000307 degrees), and the files and dialogs of the installed base show those digits.
+inline constexpr double PI_VALUE = 3.1415926;
+inline constexpr double DEG_TO_RAD = PI_VALUE / 180.0;
+// Exactly these digits: one unit in the last place above 180 / PI_VALUE.
+inline constexpr double RAD_TO_DEG = 57.29578049044297;
+
+static_assert(DEG_TO_RAD == 0.017453292222222222, "DEG_TO_RAD must be PI_VALUE / 180");
+
+// The ordered predicates shift the bound by TOLERANCE and then compare strictly, so each pair
+// of near-complements is false on both sides of the exact boundary point b -+ TOLERANCE.
+inline int near_equal(double a, double b) { return std::fabs(a - b) <= TOLERANCE; }
+inline int near_zero(double x) { return std::fabs(x) <= TOLERANCE; }
+inline int greater_or_near(double a, double b) { return a > b - TOLERANCE; }
+inline int clearly_greater(double a, double b) { return a > b + TOLERANCE; }
+inline int less_or_near(double a, double b) { return a < b + TOLERANCE; }
+inline int clearly_less(double a, double b) { return a < b - TOLERANCE; }
+
+// The full-precision pi, 2 * asin(1), for quadrant corrections, folds and second solutions.
+double full_pi();
+
+// Folds angle into [-period, period) one period at a time; period must be positive.
+// A value already in the range comes back unchanged (with 360: -90 and 270 both stay).
+double wrap_angle(double angle, double period);
+
 #endif
