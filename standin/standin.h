@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -108,13 +109,13 @@ struct SessionView {
 // dialog.
 using ActionSource = std::function<bool(const SessionView& view, Action& next)>;
 
-struct MessageBox {
+struct MessageBoxRecord {
     bool message_dialog = false;     // UF_UI_message_dialog; otherwise uc1601
     std::string title;               // message_dialog only
     std::vector<std::string> lines;  // uc1601: one entry, the text
     std::vector<std::string> buttons;  // labels of the buttons that are on
     // The box as one text: the title (if any) and the lines, each followed by '\n'.
-    std::string text() const;
+    QIV_STANDIN_API std::string text() const;
 };
 
 enum class EventKind { listing_write, message_box, status_line, syslog };
@@ -122,7 +123,7 @@ enum class EventKind { listing_write, message_box, status_line, syslog };
 struct Event {
     EventKind kind;
     std::string text;          // listing write, status text, syslog text
-    const MessageBox* box;     // message_box only
+    const MessageBoxRecord* box;    // message_box only
 };
 
 struct SessionOptions {
@@ -140,7 +141,7 @@ struct SessionRecord {
     std::string listing;                  // everything written to the listing window
     int listing_opens = 0;                // UF_UI_open_listing_window calls
     bool listing_open = false;
-    std::vector<MessageBox> boxes;        // in order
+    std::vector<MessageBoxRecord> boxes;        // in order
     std::string status_line;              // the latest text
     std::vector<std::string> status_history;
     std::vector<std::string> syslog;      // one entry per UF_print_syslog call, as given
@@ -156,7 +157,7 @@ struct SessionRecord {
     std::string error;
 
     // The item of the last dialog with that name, or null.
-    const ItemState* item(std::string_view name) const;
+    QIV_STANDIN_API const ItemState* item(std::string_view name) const;
 };
 
 // Runs enter() (which calls the module's entry point) inside a fresh host session and returns
