@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch_files.h"
+#include "convert.h"
+#include "cp1251.h"
+#include "kinematics.h"
+
+namespace {
+
+using namespace batch_test;
+
+constexpr const char* SEPARATOR = "$$ =====================================================================\n";
+constexpr const char* FORMAT_LINE =
+    "$$ FORMAT = $$       A1         B1         C1      |       A2         B2         C2 \n";
+constexpr int VARIAXIS = 0;  // kinematic type 0: A and C axes
+constexpr int SPHERICAL = -1;
+constexpr int TO_ANGLES = 1;
+constexpr int TO_VECTOR = 0;
+
+struct Conversion {
+    int result;
+    std::string output;
+    std::string messages;  // standard error
+};
+
+using converter = int (*)(int, int, const char*, const char*);
+
+Conversion convert(converter run, int kinematic_type, int direction, const std::string& input) {
+    scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    write_bytes(dir.file("in"), input);
+    set_env("SOURCE_DATE_EPOCH", EPOCH);
+    testing::internal::CaptureStderr();
+    int result = run(kinematic_type, direction, dir.file("in").c_str(), dir.file("in.log").c_str());
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_bytes(dir.file("in")), input) << "the input must never change";
+    return {result, read_bytes(dir.file("in.log")), messages};
+}
+
+std::string clsf_header(int kinematic_type, int direction) {
+    return std::string(EPOCH_DATE_LINE) + "$$ Machine " + std::to_string(kinematic_type) + " / Methods " +
+           std::to_string(direction) + " \n" + SEPARATOR + FORMAT_LINE + SEPARATOR;
+}
+
+std::string clsf_trailer(const char* minima, const char* maxima) {
+    return std::string(SEPARATOR) + "$$ MIN = " + minima + "\n$$ MAX = " + maxima + "\n" + SEPARATOR;
+}
+
+// The body of a CLSF conversion: what lies between the header and the four trailer lines.
+std::string clsf_body(const std::string& output, int kinematic_type) {
+    std::string header = clsf_header(kinematic_type, TO_ANGLES);
+    if (output.compare(0, header.size(), header) != 0) return "<no header>\n" + output;
+    std::size_t end = output.size();
+    for (int n = 0; n < 4 && end > header.size(); ++n) end = output.rfind('\n', end - 2) + 1;
+    if (end < header.size() || output.compare(end, std::string(SEPARATOR).size(), SEPARATOR) != 0)
+        return "<no trailer>\n" + output;
+    return output.substr(header.size(), end - header.size());
+}
+
+constexpr const char* AXIS_06_0_08 = " $$  36.86989827  0.00000000  90.00000154  |  -36.86989827  0.00000000  270.00000461\n";
+
+// ---------------------------------------------------------------------------------------------
+// CLSF edge cases: one row per case, the whole body compared.
+
+struct ClsfCase {
+    const char* id;
+    int kinematic_type;
+    std::string input;
+    std::string body;
+    int count;
+};
+
+class clsf_cases : public testing::TestWithParam<ClsfCase> {};
+
+TEST_P(clsf_cases, body_and_count) {
+    const ClsfCase& c = GetParam();
+    Conversion r = convert(convert_clsf_file, c.kinematic_type, TO_ANGLES, c.input);
+    EXPECT_EQ(r.result, c.count);
+    EXPECT_EQ(clsf_body(r.output, c.kinematic_type), c.body);
+    EXPECT_EQ(r.messages, "");
+}
+
+const std::string record_200 = "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000" + std::string(145, ',') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    table, clsf_cases,
+    testing::Values(
+        ClsfCase{"goto_annotated", VARIAXIS, "GOTO/1.0,2.0,3.0,0.6,0.0,0.8\n", "GOTO/1.0,2.0,3.0,0.6,0.0,0.8 " + std::string(AXIS_06_0_08), 1},
+        ClsfCase{"from_and_gohome_annotated", VARIAXIS, "FROM/0,0,100,0.6,0,0.8\nGOHOME/0,0,100,0.6,0,0.8\n",
+                 "FROM/0,0,100,0.6,0,0.8 " + std::string(AXIS_06_0_08) + "GOHOME/0,0,100,0.6,0,0.8 " + AXIS_06_0_08, 2},
+        ClsfCase{"slashes_and_blanks_read_as_separators", VARIAXIS, "GOTO/1 2/3, 0.6 ,0 0.8\n",
+                 "GOTO/1 2/3, 0.6 ,0 0.8 " + std::string(AXIS_06_0_08), 1},
+        ClsfCase{"position_only_copied_and_counted", VARIAXIS, "GOTO/1.0,2.0,3.0\n", "GOTO/1.0,2.0,3.0\n", 1},
+        ClsfCase{"blank_before_record_word_copied", VARIAXIS, " GOTO/1,2,3,0.6,0,0.8\n", " GOTO/1,2,3,0.6,0,0.8\n", 1},
+        ClsfCase{"lower_case_record_word_copied", VARIAXIS, "goto/1,2,3,0.6,0,0.8\n", "goto/1,2,3,0.6,0,0.8\n", 1},
+        ClsfCase{"other_records_copied", VARIAXIS, "RAPID\nFEDRAT/MMPM,250.0000\n$$ GOTO/1,2,3,0,0,1\n",
+                 "RAPID\nFEDRAT/MMPM,250.0000\n$$ GOTO/1,2,3,0,0,1\n", 3},
+        ClsfCase{"infinite_axis_copied_and_counted", VARIAXIS, "GOTO/1,2,3,inf,0,1\n", "GOTO/1,2,3,inf,0,1\n", 1},
+        ClsfCase{"nan_axis_copied_and_counted", VARIAXIS, "GOTO/1,2,3,0,nan,1\n", "GOTO/1,2,3,0,nan,1\n", 1},
+        ClsfCase{"overflowing_position_copied", VARIAXIS, "GOTO/1e999,2,3,0,0,1\n", "GOTO/1e999,2,3,0,0,1\n", 1},
+        ClsfCase{"last_line_without_line_end", VARIAXIS, "RAPID\nGOTO/1,2,3,0.6,0,0.8",
+                 "RAPID\nGOTO/1,2,3,0.6,0,0.8" + std::string(AXIS_06_0_08), 2},
+        ClsfCase{"crlf_both_ends_blanked_others_kept", VARIAXIS, "RAPID\r\nGOTO/1,2,3,0.6,0,0.8\r\n",
+                 "RAPID\r\nGOTO/1,2,3,0.6,0,0.8  " + std::string(AXIS_06_0_08), 2},
+        // The first 127 characters hold six numbers and get the annotation; the rest of the record
+        // follows as a line of its own.
+        ClsfCase{"record_of_200_characters_is_two_lines", VARIAXIS, record_200,
+                 record_200.substr(0, 127) + AXIS_06_0_08 + record_200.substr(127), 2},
+        // Theta, Phi, r in the first three columns; A2..C2 are the zeros nobody writes.
+        ClsfCase{"spherical_columns", SPHERICAL, "GOTO/0,0,0,3,0,4\n",
+                 "GOTO/0,0,0,3,0,4  $$  36.86989827  0.00000000  1.00000000  |  0.00000000  0.00000000  0.00000000\n", 1}),
+    [](const testing::TestParamInfo<ClsfCase>& info) { return std::string(info.param.id); });
+
+TEST(clsf_conversion, empty_input_gives_header_and_starting_trailer) {
+    Conversion r = convert(convert_clsf_file, 7, TO_ANGLES, "");
+    EXPECT_EQ(r.result, 0);
+    const char* minima = "999999.99900000 999999.99900000 999999.99900000  | 999999.99900000 999999.99900000 999999.99900000";
+    const char* maxima =
+        "-999999.99900000 -999999.99900000 -999999.99900000  | -999999.99900000 -999999.99900000 -999999.99900000";
+    EXPECT_EQ(r.output, clsf_header(7, TO_ANGLES) + clsf_trailer(minima, maxima));
+}
+
+// The angle set is never cleared: lines before the first record track zeros, lines after it the
+// latest record's angles; unconverted records leave the columns alone.
+TEST(clsf_conversion, minima_and_maxima_track_every_line) {
+    Conversion r = convert(convert_clsf_file, VARIAXIS, TO_ANGLES,
+                           "RAPID\nGOTO/0,0,0,0.6,0,0.8\nGOTO/0,0,0,0,-1,0\nGOTO/0,0,0,inf,0,1\nEND-OF-PATH\n");
+    EXPECT_EQ(r.result, 5);
+    std::string trailer = clsf_trailer(
+        "0.00000000 0.00000000 0.00000000  | -90.00000154 0.00000000 0.00000000",
+        "90.00000154 0.00000000 90.00000154  | 0.00000000 0.00000000 270.00000461");
+    ASSERT_GE(r.output.size(), trailer.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - trailer.size()), trailer);
+}
+
+TEST(clsf_conversion, header_names_type_and_direction) {
+    Conversion r = convert(convert_clsf_file, -1, 5, "");
+    EXPECT_EQ(r.output.substr(0, r.output.find(SEPARATOR)),
+              std::string(EPOCH_DATE_LINE) + "$$ Machine -1 / Methods 5 \n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// NC programs: the angles each line leaves the machine at, checked through the vector the solver
+// gives for them, so that these cases test the G90/G91 and word rules alone.
+
+struct NcCase {
+    const char* id;
+    std::vector<std::string> lines;
+    std::vector<std::vector<double>> abc;  // A, B, C after each line
+};
+
+std::string nc_line(int kinematic_type, std::string line, const std::vector<double>& abc) {
+    AngleSet angles{};
+    angles.slot[0] = abc[0];
+    angles.slot[1] = abc[1];
+    angles.slot[2] = abc[2];
+    ToolAxis axis{};
+    if (kinematic_type >= 0) solve_kinematics(kinematic_type, TO_VECTOR, angles, axis);
+    else spherical_transform(TO_VECTOR, angles, axis);
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    char annotation[128];
+    std::snprintf(annotation, sizeof annotation, "                  $$  %.8f  %.8f  %.8f \n", axis.i, axis.j, axis.k);
+    return line + annotation;
+}
+
+class nc_cases : public testing::TestWithParam<NcCase> {};
+
+TEST_P(nc_cases, angles_per_line) {
+    const NcCase& c = GetParam();
+    ASSERT_EQ(c.lines.size(), c.abc.size());
+    std::string input;
+    std::string expected;
+    for (std::size_t n = 0; n < c.lines.size(); ++n) {
+        input += c.lines[n];
+        expected += nc_line(VARIAXIS, c.lines[n], c.abc[n]);
+    }
+    Conversion r = convert(convert_nc_program, VARIAXIS, TO_VECTOR, input);
+    EXPECT_EQ(r.result, static_cast<int>(c.lines.size()));
+    EXPECT_EQ(r.output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, nc_cases,
+    testing::Values(
+        NcCase{"starts_absolute_at_zero", {"N10 G0 X10\n", "N20 A30\n", "N30 C40\n", "N40 X5\n"},
+               {{0, 0, 0}, {30, 0, 0}, {30, 0, 40}, {30, 0, 40}}},
+        NcCase{"incremental_steps_then_absolute", {"G91\n", "A10\n", "A10\n", "A10\n", "G90\n", "A5\n"},
+               {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {30, 0, 0}, {5, 0, 0}}},
+        NcCase{"mode_applies_to_own_line", {"A20\n", "G91 A10\n", "C5\n"}, {{20, 0, 0}, {30, 0, 0}, {30, 0, 5}}},
+        NcCase{"last_g_word_wins", {"G90 G91 A10\n", "A10\n", "G91 G90 A10\n"}, {{10, 0, 0}, {20, 0, 0}, {10, 0, 0}}},
+        NcCase{"g90_point_zero_counts_g91_point_one_does_not", {"G91\n", "G90.0 A7\n", "G91.1 A7\n"},
+               {{0, 0, 0}, {7, 0, 0}, {7, 0, 0}}},
+        NcCase{"first_g_without_run_hides_all", {"(GOUGE) G91\n", "A10\n", "A10\n"}, {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}}},
+        NcCase{"g_with_blank_and_signed_words", {"G 91\n", "A -5\n", "A -5 C 2\n"}, {{0, 0, 0}, {-5, 0, 0}, {-10, 0, 2}}},
+        NcCase{"comment_hides_c_word", {"A10 C20\n", "(CUT) C30\n"}, {{10, 0, 20}, {10, 0, 20}}},
+        NcCase{"unreadable_run_keeps_value", {"A10\n", "A-.+\n", "A+ C.\n"}, {{10, 0, 0}, {10, 0, 0}, {10, 0, 0}}},
+        NcCase{"only_first_occurrence_of_a_letter", {"A10 A20\n"}, {{10, 0, 0}}},
+        NcCase{"blank_lines_comments_crlf_and_no_last_line_end", {"\n", "%\r\n", "(TOOL 5)\r\n", "A15"},
+               {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {15, 0, 0}}}),
+    [](const testing::TestParamInfo<NcCase>& info) { return std::string(info.param.id); });
+
+TEST(nc_conversion, empty_input_gives_empty_output) {
+    Conversion r = convert(convert_nc_program, VARIAXIS, TO_VECTOR, "");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.output, "");
+}
+
+// Values by hand from the A-C model's to-vector formulas (i = sin A sin C, j = -sin A cos C,
+// k = cos A), with 90 degrees taken through the system's pi.
+TEST(nc_conversion, vectors_of_the_ac_model) {
+    Conversion r = convert(convert_nc_program, VARIAXIS, TO_VECTOR, "A-45 C30\nA0\nA90 C90\n");
+    EXPECT_EQ(r.output,
+              "A-45 C30                   $$  -0.35355338  0.61237243  0.70710679 \n"
+              "A0                   $$  0.00000000  -0.00000000  1.00000000 \n"
+              "A90 C90                   $$  1.00000000  -0.00000003  0.00000003 \n");
+}
+
+// A and B go to the spherical transform as Theta and Phi.
+TEST(nc_conversion, spherical_reads_theta_and_phi) {
+    Conversion r = convert(convert_nc_program, SPHERICAL, TO_VECTOR, "A90 B0 C5\n");
+    EXPECT_EQ(r.output, "A90 B0 C5                   $$  1.00000000  0.00000000  0.00000003 \n");
+}
+
+// A run far longer than a piece: the first piece's 126 digits give a huge but finite angle,
+// the rest are lines without a word.
+TEST(nc_conversion, huge_run_is_split_and_bounded) {
+    std::string line = "A" + std::string(400, '9') + "\n";
+    Conversion r = convert(convert_nc_program, VARIAXIS, TO_VECTOR, line);
+    EXPECT_EQ(r.result, 4);
+    EXPECT_EQ(r.output.substr(0, 127), line.substr(0, 127));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures: codes and the exact Windows-1251 texts on standard error.
+
+struct FailureCase {
+    const char* id;
+    converter run;
+};
+
+class conversion_failures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(conversion_failures, missing_input_is_minus_1_and_creates_nothing) {
+    scratch_dir dir(GetParam().id);
+    std::string in = dir.file("missing%s.cls");  // a '%' in a name must not be read as a format
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, in.c_str(), dir.file("out.log").c_str()), CONVERT_INPUT_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(u8"Невозможно открыть файл:\n "_cp1251) + in + u8" \n на 'чтение' \n"_cp1251);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.log")));
+}
+
+TEST_P(conversion_failures, directory_input_is_minus_1_and_creates_nothing) {
+    scratch_dir dir(GetParam().id);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, dir.path.string().c_str(), dir.file("out.log").c_str()), CONVERT_INPUT_FAILED);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'чтение'"_cp1251), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.log")));
+}
+
+TEST_P(conversion_failures, unwritable_output_is_minus_2) {
+    scratch_dir dir(GetParam().id);
+    write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\n");
+    std::string out = dir.file("no/such/folder/in.log");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), out.c_str()), CONVERT_OUTPUT_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(u8"Невозможно открыть файл:\n "_cp1251) + out + u8" \n на 'запись' \n"_cp1251);
+}
+
+TEST_P(conversion_failures, output_equal_to_input_is_refused) {
+    scratch_dir dir(GetParam().id);
+    write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in").c_str()), CONVERT_OUTPUT_FAILED);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'запись'"_cp1251), std::string::npos);
+    EXPECT_EQ(read_bytes(dir.file("in")), "GOTO/1,2,3,0,0,1\n");
+}
+
+#ifndef _WIN32
+// A full disk: every write lands in the stream's buffer, and the failure shows at the flush.
+TEST_P(conversion_failures, full_disk_is_minus_3_never_a_count) {
+    scratch_dir dir(GetParam().id);
+    write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\nA10\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), "/dev/full"), CONVERT_WRITE_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(u8"Ошибка записи в файл:\n /dev/full \n"_cp1251));
+}
+
+// A failure in the middle of a long conversion stops it there.
+TEST_P(conversion_failures, full_disk_on_a_long_input_is_minus_3) {
+    scratch_dir dir(GetParam().id);
+    std::string input;
+    for (int n = 0; n < 20000; ++n) input += "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000\n";
+    write_bytes(dir.file("in"), input);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), "/dev/full"), CONVERT_WRITE_FAILED);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("/dev/full"), std::string::npos);
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(both, conversion_failures,
+                         testing::Values(FailureCase{"clsf", convert_clsf_file}, FailureCase{"nc", convert_nc_program}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
+
+TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
+    for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999"}) {
+        set_env("SOURCE_DATE_EPOCH", epoch);
+        scratch_dir dir("date");
+        write_bytes(dir.file("in"), "");
+        convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
+        std::string out = read_bytes(dir.file("out"));
+        std::string date = out.substr(0, out.find('\n') + 1);
+        EXPECT_NE(date, EPOCH_DATE_LINE) << epoch;
+        // "$$ Current date : " and ctime's 24 characters and line end.
+        EXPECT_EQ(date.size(), 18u + 25u) << date;
+    }
+}
+
+TEST(conversion_date, epoch_is_shown_in_utc_whatever_the_zone) {
+    set_env("TZ", "Asia/Vladivostok");
+    Conversion r = convert(convert_clsf_file, 0, 1, "");
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n') + 1), EPOCH_DATE_LINE);
+    set_env("TZ", "UTC");
+}
+
+}  // namespace
