@@ -179,6 +179,10 @@ QIV_STANDIN_API ParseResult parse_action(std::string_view line, Action& action, 
 QIV_STANDIN_API bool parse_script(std::string_view text, const std::string& origin, std::vector<Action>& actions,
                                   std::string& error);
 
+// Why the action cannot be delivered to the dialog as it is now (unknown item, wrong kind,
+// insensitive item, row or value out of range, a file-box answer without a box), or empty.
+QIV_STANDIN_API std::string check_action(const DialogState& dialog, const Action& action);
+
 // Reads a dialog file (the path in the platform's form). On failure returns false and a one-line
 // message naming the file and, for a malformed line, its number.
 QIV_STANDIN_API bool read_dialog_file(const std::string& path, DialogState& dialog, std::string& error);

@@ -198,6 +198,13 @@ std::string take_action(DialogState& dialog, const Action& action, const char*& 
 
 }  // namespace
 
+std::string check_action(const DialogState& dialog, const Action& action) {
+    DialogState trial = dialog;
+    const char* item_id = nullptr;
+    int reason = 0;
+    return take_action(trial, action, item_id, reason);
+}
+
 bool next_action(const FileboxRequest* filebox, Action& action) {
     HostState& h = host();
     if (h.has_pending && filebox == nullptr) {

@@ -1,0 +1,205 @@
+#include "session.h"
+
+#include <cstdlib>
+#include <memory>
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#  include <unistd.h>
+#endif
+
+#include "cp1251.h"
+
+namespace {
+
+constexpr const char* MODULE_NAME = "qiv_kinematics";
+constexpr const char* INSTALLATION_VARIABLE = "UGII_USER_DIR";
+
+using EntryPoint = void (*)(char*, int*, int);
+using AskUnload = int (*)(void);
+using Cleanup = void (*)(void);
+
+#if defined(_WIN32)
+constexpr const char* MODULE_SUFFIX = ".dll";
+
+void* open_module(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (module == nullptr) error = "cannot load the module " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void*>(module);
+}
+void* module_symbol(void* module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+void close_module(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
+void set_variable_default(const char* name, const std::string& value) {
+    if (std::getenv(name) == nullptr) _putenv_s(name, value.c_str());
+}
+#else
+constexpr const char* MODULE_SUFFIX = ".so";
+
+void* open_module(const std::string& path, std::string& error) {
+    // The module's host operations resolve against the stand-in host this process links.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* why = dlerror();
+        error = "cannot load the module " + path + ": " + (why != nullptr ? why : "unknown error");
+    }
+    return module;
+}
+void* module_symbol(void* module, const char* name) { return dlsym(module, name); }
+void close_module(void* module) { dlclose(module); }
+void set_variable_default(const char* name, const std::string& value) { setenv(name, value.c_str(), 0); }
+#endif
+
+template <typename Function>
+Function entry(void* module, const char* name) {
+    return reinterpret_cast<Function>(module_symbol(module, name));
+}
+
+// Display width of a UTF-8 text: the dialog's texts are all one column per code point.
+int display_width(const std::string& utf8) {
+    int width = 0;
+    for (char ch : utf8)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++width;
+    return width;
+}
+
+std::string padded(const std::string& utf8, int width) {
+    int have = display_width(utf8);
+    return have >= width ? utf8 : utf8 + std::string(static_cast<std::size_t>(width - have), ' ');
+}
+
+std::string item_value(const standin::ItemState& item) {
+    using standin::ItemKind;
+    char number[64];
+    switch (item.kind) {
+    case ItemKind::list:
+        if (item.integer < 0 || item.integer >= static_cast<int>(item.entries.size()))
+            return "(nothing selected, " + std::to_string(item.entries.size()) + " entries)";
+        return "[" + std::to_string(item.integer) + "] " + cp1251::to_utf8(item.entries[item.integer]) + "  (" +
+               std::to_string(item.entries.size()) + " entries)";
+    case ItemKind::choice: {
+        std::string out = std::to_string(item.integer);
+        for (const auto& option : item.options)
+            if (option.first == item.integer) out += " " + cp1251::to_utf8(option.second);
+        return out;
+    }
+    case ItemKind::toggle: return item.integer != 0 ? "[x]" : "[ ]";
+    case ItemKind::real:
+        std::snprintf(number, sizeof number, "%.10g", item.real);
+        return number;
+    case ItemKind::text: return "\"" + cp1251::to_utf8(item.text) + "\"";
+    case ItemKind::button: return "<button>";
+    case ItemKind::group: return "<group>";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string installation_folder() {
+#if defined(_WIN32)
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string full(path, length < MAX_PATH ? length : 0);
+    std::size_t slash = full.find_last_of("\\/");
+#else
+    std::string full;
+    std::vector<char> buffer(4096);
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length > 0) full.assign(buffer.data(), static_cast<std::size_t>(length));
+    std::size_t slash = full.find_last_of('/');
+#endif
+    return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+}
+
+std::string default_module_path() {
+    return installation_folder() + "/" + MODULE_NAME + MODULE_SUFFIX;
+}
+
+bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
+                        standin::SessionRecord& record, std::string& error) {
+    set_variable_default(INSTALLATION_VARIABLE, installation_folder());
+    void* module = open_module(module_path, error);
+    if (module == nullptr) return false;
+    auto ufusr = entry<EntryPoint>(module, "ufusr");
+    auto ask_unload = entry<AskUnload>(module, "ufusr_ask_unload");
+    auto cleanup = entry<Cleanup>(module, "ufusr_cleanup");
+    if (ufusr == nullptr || ask_unload == nullptr || cleanup == nullptr) {
+        error = "the module " + module_path + " lacks the entry points ufusr, ufusr_ask_unload and ufusr_cleanup";
+        close_module(module);
+        return false;
+    }
+    char parameter[] = "";
+    record = standin::run_session(options, [&] {
+        int return_code = 0;
+        ufusr(parameter, &return_code, 0);
+    });
+    // Whatever unload policy the module asks for, this process is done with it.
+    ask_unload();
+    cleanup();
+    close_module(module);
+    return true;
+}
+
+bool run_actions(const std::vector<standin::Action>& actions, std::FILE* out, standin::SessionRecord& record,
+                 std::string& error) {
+    standin::SessionOptions options;
+    options.source = standin::actions_source(actions);
+    auto show = std::make_shared<ShowState>();
+    if (out != nullptr) {
+        show->out = out;
+        options.on_event = [show](const standin::Event& event) { show_event(*show, event); };
+    }
+    bool ran = run_module_session(default_module_path(), options, record, error);
+    if (out != nullptr) show_line_end(*show);
+    return ran;
+}
+
+void show_line_end(ShowState& show) {
+    if (show.mid_line) std::fputc('\n', show.out);
+    show.mid_line = false;
+}
+
+void show_event(ShowState& show, const standin::Event& event) {
+    std::FILE* out = show.out;
+    using standin::EventKind;
+    if (event.kind == EventKind::listing_write) {
+        std::string text = cp1251::to_utf8(event.text);
+        std::fputs(text.c_str(), out);
+        if (!text.empty()) show.mid_line = text.back() != '\n';
+    } else if (event.kind == EventKind::message_box && event.box != nullptr) {
+        show_line_end(show);
+        const standin::MessageBoxRecord& box = *event.box;
+        std::fprintf(out, "+-- %s\n", box.message_dialog ? cp1251::to_utf8(box.title).c_str() : "message");
+        for (const std::string& line : box.lines) {
+            // A box text may hold line ends of its own; each piece gets the frame.
+            std::string text = cp1251::to_utf8(line);
+            std::size_t start = 0;
+            for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+                std::fprintf(out, "| %s\n", text.substr(start, end - start).c_str());
+            if (start < text.size()) std::fprintf(out, "| %s\n", text.substr(start).c_str());
+        }
+        std::string buttons;
+        for (const std::string& label : box.buttons) buttons += " [" + cp1251::to_utf8(label) + "]";
+        std::fprintf(out, "+--%s\n", buttons.c_str());
+    }
+    std::fflush(out);
+}
+
+void print_dialog(std::FILE* out, const standin::DialogState& dialog, bool with_entries) {
+    if (!dialog.title.empty()) std::fprintf(out, "== %s ==\n", cp1251::to_utf8(dialog.title).c_str());
+    for (const standin::ItemState& item : dialog.items) {
+        std::string state = item.switched == 0 ? "  (switched off)" : item.sensitive == 0 ? "  (insensitive)" : "";
+        std::fprintf(out, "  %s %s %s%s\n", padded(item.name, 12).c_str(), padded(cp1251::to_utf8(item.label), 28).c_str(),
+                     item_value(item).c_str(), state.c_str());
+        if (with_entries && item.kind == standin::ItemKind::list)
+            for (std::size_t n = 0; n < item.entries.size(); ++n)
+                std::fprintf(out, "      %2zu  %s\n", n, cp1251::to_utf8(item.entries[n]).c_str());
+        if (with_entries && item.kind == standin::ItemKind::choice)
+            for (const auto& option : item.options)
+                std::fprintf(out, "      %2d  %s\n", option.first, cp1251::to_utf8(option.second).c_str());
+    }
+}

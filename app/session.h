@@ -1,0 +1,45 @@
+// The launcher of the dialog commands: runs the module in the stand-in host, as the host would,
+// and shows what it showed.
+#ifndef QIV_APP_SESSION_H
+#define QIV_APP_SESSION_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "standin.h"
+
+// The folder qivk lies in: the installation, with the module and the dialog file beside it.
+std::string installation_folder();
+
+// The module of this installation.
+std::string default_module_path();
+
+// Loads the module with the platform's loader, enters it through ufusr inside a stand-in session
+// configured by options, then cleans it up and unloads it. UGII_USER_DIR is pointed at the
+// installation when it is not set, so the module finds the installed dialog file. Returns false
+// with a one-line message when the module cannot be loaded or lacks its entry points; what the
+// session showed is in record either way.
+bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
+                        standin::SessionRecord& record, std::string& error);
+
+// A session fed by a fixed list of actions, its listing writes and message boxes printed to out as
+// they come (out null: nothing printed).
+bool run_actions(const std::vector<standin::Action>& actions, std::FILE* out, standin::SessionRecord& record,
+                 std::string& error);
+
+// Live printing of what the host shows, in UTF-8: listing writes as they are, message boxes framed.
+// Tracks whether the output ends inside a line, so that a box or a prompt starts on a fresh line.
+struct ShowState {
+    std::FILE* out = stdout;
+    bool mid_line = false;
+};
+void show_event(ShowState& show, const standin::Event& event);
+// Ends a line the listing left open.
+void show_line_end(ShowState& show);
+
+// The dialog's items in UTF-8, one a line: name, label, value, and whether it can be used now;
+// with_entries lists the list's entries too.
+void print_dialog(std::FILE* out, const standin::DialogState& dialog, bool with_entries);
+
+#endif
