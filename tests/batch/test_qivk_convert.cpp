@@ -1,0 +1,162 @@
+// qivk clsf and qivk nc as a user runs them: exit statuses, messages, where the copy goes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "batch_files.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+using namespace batch_test;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs qivk with arguments that are already quoted for the shell.
+Outcome qivk(const scratch_dir& dir, const std::string& args, const std::string& redirect_out = "") {
+    std::string out = dir.file("stdout");
+    std::string err = dir.file("stderr");
+    std::string command = "cd '" + dir.path.string() + "' && '" QIVK_PATH "' " + args + " >" +
+                          (redirect_out.empty() ? "'" + out + "'" : redirect_out) + " 2>'" + err + "'";
+    int status = std::system(command.c_str());
+#ifndef _WIN32
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {status, read_bytes(out), read_bytes(err)};
+}
+
+std::string golden(const std::string& name) { return read_bytes(source_dir() / "tests" / "golden" / name); }
+
+class qivk_convert : public testing::Test {
+protected:
+    scratch_dir dir{testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::string cls = golden("clsf/variaxis_630/input.cls");
+    std::string nc = golden("nc/variaxis_630/input.nc");
+    void SetUp() override {
+        set_env("SOURCE_DATE_EPOCH", EPOCH);
+        write_bytes(dir.file("part.cls"), cls);
+        write_bytes(dir.file("prog.nc"), nc);
+    }
+};
+
+TEST_F(qivk_convert, clsf_writes_file_log_next_to_input) {
+    Outcome r = qivk(dir, "clsf -m Variaxis-630 part.cls");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "part.cls.log: 35 lines read\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_bytes(dir.file("part.cls.log")), golden("clsf/variaxis_630/expected.log"));
+    EXPECT_EQ(read_bytes(dir.file("part.cls")), cls);
+}
+
+TEST_F(qivk_convert, existing_log_is_replaced) {
+    write_bytes(dir.file("part.cls.log"), std::string(100000, 'x'));
+    EXPECT_EQ(qivk(dir, "clsf -m 2 part.cls").status, 0);
+    EXPECT_EQ(read_bytes(dir.file("part.cls.log")), golden("clsf/variaxis_630/expected.log"));
+}
+
+TEST_F(qivk_convert, nc_with_output_path) {
+    Outcome r = qivk(dir, "nc -m 2 prog.nc -o annotated.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "annotated.txt: 22 lines read\n");
+    EXPECT_EQ(read_bytes(dir.file("annotated.txt")), golden("nc/variaxis_630/expected.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("prog.nc.log")));
+}
+
+TEST_F(qivk_convert, dash_writes_copy_to_stdout_and_summary_to_stderr) {
+    Outcome r = qivk(dir, "nc -o - -m Variaxis-630 prog.nc");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, golden("nc/variaxis_630/expected.log"));
+    EXPECT_EQ(r.err, "standard output: 22 lines read\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
+}
+
+// The spherical entry (99) and "none" (-1) both reach the converter as a negative type.
+TEST_F(qivk_convert, spherical_and_none_rows_use_the_spherical_transform) {
+    write_bytes(dir.file("s.cls"), golden("clsf/spherical/input.cls"));
+    for (const char* machine : {"0", "none"}) {
+        Outcome r = qivk(dir, std::string("clsf -m ") + machine + " s.cls -o -");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, golden("clsf/spherical/expected.log")) << machine;
+    }
+}
+
+TEST_F(qivk_convert, machine_by_cyrillic_name) {
+    Outcome r = qivk(dir, "nc -m '\xD0\x92\xD0\xA4-5BC' prog.nc -o -");  // "ВФ-5BC", all look-alikes typed in Cyrillic
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+struct FailureCase {
+    const char* id;
+    const char* args;
+    int status;
+    const char* message;  // the one line on standard error
+};
+
+class qivk_convert_failures : public qivk_convert, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(qivk_convert_failures, status_and_message) {
+    const FailureCase& c = GetParam();
+    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_symlink(dir.file("part.cls"), dir.file("link.cls"));
+    Outcome r = qivk(dir, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.message) + "\n");
+    EXPECT_EQ(read_bytes(dir.file("part.cls")), cls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, qivk_convert_failures,
+    testing::Values(
+        FailureCase{"missing_input", "clsf -m 2 gone.cls", 1, "qivk clsf: cannot read 'gone.cls': No such file or directory"},
+        FailureCase{"directory_input", "nc -m 2 folder", 1, "qivk nc: cannot read 'folder': Is a directory"},
+        FailureCase{"output_is_input", "clsf -m 2 part.cls -o part.cls", 1,
+                    "qivk clsf: output 'part.cls' is the input file; it is never overwritten"},
+        FailureCase{"output_is_input_by_another_name", "clsf -m 2 part.cls -o ./folder/../link.cls", 1,
+                    "qivk clsf: output './folder/../link.cls' is the input file; it is never overwritten"},
+        FailureCase{"output_folder_missing", "nc -m 2 prog.nc -o no/such.log", 1,
+                    "qivk nc: cannot write 'no/such.log': No such file or directory"},
+        FailureCase{"output_is_a_folder", "nc -m 2 prog.nc -o folder", 1, "qivk nc: cannot write 'folder': Is a directory"},
+        FailureCase{"disk_full", "clsf -m 2 part.cls -o /dev/full", 1,
+                    "qivk clsf: writing failed for '/dev/full': No space left on device"},
+        FailureCase{"no_machine", "clsf part.cls", 2, "qivk clsf: -m MACHINE is required (try 'qivk clsf --help')"},
+        FailureCase{"unknown_machine", "nc -m DMU-999 prog.nc", 2, "qivk nc: -m 'DMU-999': no such machine (try 'qivk nc --help')"},
+        FailureCase{"no_file", "nc -m 2", 2, "qivk nc: FILE is required (try 'qivk nc --help')"},
+        FailureCase{"two_files", "nc -m 2 prog.nc part.cls", 2, "qivk nc: one FILE only, 'part.cls' is a second (try 'qivk nc --help')"},
+        FailureCase{"machine_twice", "nc -m 2 -m 3 prog.nc", 2, "qivk nc: -m given twice (try 'qivk nc --help')"},
+        FailureCase{"option_without_value", "nc prog.nc -m", 2, "qivk nc: -m needs a value (try 'qivk nc --help')"},
+        FailureCase{"unknown_option", "clsf -m 2 --fast part.cls", 2, "qivk clsf: unknown option '--fast' (try 'qivk clsf --help')"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
+
+TEST_F(qivk_convert, stdout_full_is_a_failure) {
+    Outcome r = qivk(dir, "nc -m 2 prog.nc -o -", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "qivk nc: writing failed for 'standard output': No space left on device\n");
+}
+
+TEST_F(qivk_convert, file_after_double_dash_may_start_with_a_dash) {
+    write_bytes(dir.file("-x.nc"), "A10\n");
+    Outcome r = qivk(dir, "nc -m 2 -- -x.nc");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("-x.nc.log")));
+}
+
+TEST_F(qivk_convert, help_on_both) {
+    for (const char* cmd : {"clsf", "nc"}) {
+        Outcome r = qivk(dir, std::string(cmd) + " --help");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(std::string("usage: qivk ") + cmd + " -m MACHINE FILE [-o PATH | -o -]\n", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
