@@ -1,6 +1,7 @@
 #include "convert_common.h"
 
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "convert.h"
 #include "cp1251.h"
@@ -57,8 +58,10 @@ int convert_between_paths(stream_converter convert, int kinematic_type, int dire
         report_read_failure(input_path);
         return CONVERT_INPUT_FAILED;
     }
-    // Opening the input again for writing would empty it before it is read.
-    std::FILE* output = std::strcmp(input_path, output_path) == 0 ? nullptr : std::fopen(output_path, "w");
+    // Opening the input again for writing, under any of its names, would empty it before it is read.
+    std::error_code error;
+    bool same_file = std::filesystem::equivalent(input_path, output_path, error) && !error;
+    std::FILE* output = same_file ? nullptr : std::fopen(output_path, "w");
     if (output == nullptr) {
         std::fclose(input);
         report_open_failure(output_path);

@@ -279,6 +279,12 @@ TEST_P(conversion_failures, output_equal_to_input_is_refused) {
     EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in").c_str()), CONVERT_OUTPUT_FAILED);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'запись'"_cp1251), std::string::npos);
     EXPECT_EQ(read_bytes(dir.file("in")), "GOTO/1,2,3,0,0,1\n");
+    // The same file under another name: a link named like the log.
+    std::filesystem::create_symlink(dir.file("in"), dir.file("in.log"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in.log").c_str()), CONVERT_OUTPUT_FAILED);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_bytes(dir.file("in")), "GOTO/1,2,3,0,0,1\n");
 }
 
 #ifndef _WIN32
