@@ -1,0 +1,62 @@
+// The built module, loaded from its shared library into a process that links the stand-in host,
+// entered through ufusr, run through a short scripted session and unloaded.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cp1251.h"
+#include "standin.h"
+
+namespace fs = std::filesystem;
+
+TEST(module, loads_runs_a_scripted_session_and_unloads) {
+    fs::path folder = fs::temp_directory_path() / "qiv_module_test";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "application");
+    fs::copy_file(QIV_DIALOG_FILE, folder / "application" / "qiv_kinematics.dlg");
+    setenv("UGII_USER_DIR", folder.c_str(), 1);
+    setenv("QIV_SYSLOG", "", 1);
+
+    void* module = dlopen(QIV_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto ufusr = reinterpret_cast<void (*)(char*, int*, int)>(dlsym(module, "ufusr"));
+    auto ask_unload = reinterpret_cast<int (*)()>(dlsym(module, "ufusr_ask_unload"));
+    auto cleanup = reinterpret_cast<void (*)()>(dlsym(module, "ufusr_cleanup"));
+    ASSERT_TRUE(ufusr != nullptr && ask_unload != nullptr && cleanup != nullptr);
+    EXPECT_EQ(dlsym(module, "load_dialog"), nullptr);
+    EXPECT_EQ(dlsym(module, "report_message"), nullptr);
+
+    std::vector<standin::Action> actions;
+    std::string error;
+    ASSERT_TRUE(standin::parse_script("list 14\nset OUTUG 1\ntype REAL_6 0.6\ntype REAL_7 0\ntype REAL_8 0.8\napply\ncancel\n",
+                                      "session", actions, error));
+    standin::SessionOptions options;
+    options.source = standin::actions_source(actions);
+    int return_code = -1;
+    standin::SessionRecord record = standin::run_session(options, [&] {
+        char parameter[] = "";
+        ufusr(parameter, &return_code, 0);
+    });
+    EXPECT_EQ(return_code, 0);
+    EXPECT_EQ(record.dialogs_run, 1);
+    EXPECT_TRUE(record.error.empty()) << record.error;
+    EXPECT_EQ(record.initialize_depth, 0);
+    EXPECT_EQ(record.unbalanced_terminates, 0);
+    EXPECT_EQ(record.leaked_values, 0);
+    ASSERT_NE(record.item("LIST"), nullptr);
+    EXPECT_EQ(record.item("LIST")->entries.size(), 18u);
+    EXPECT_EQ(record.item("LIST")->integer, 14);
+    EXPECT_EQ(record.item("LIST")->entries[14], "AGP630-800b");
+    EXPECT_NE(record.listing.find("AGP630-800b>"), std::string::npos) << cp1251::to_utf8(record.listing);
+    EXPECT_NEAR(record.item("REAL_1")->real, 36.8699, 1e-3);
+    EXPECT_EQ(record.syslog.front(), "ufusr>start (kinematics)");
+    EXPECT_EQ(record.syslog.back(), "ufusr->end (kinematics)");
+
+    EXPECT_EQ(ask_unload(), 1);
+    cleanup();
+    EXPECT_EQ(dlclose(module), 0);
+    fs::remove_all(folder);
+}
