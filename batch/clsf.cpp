@@ -109,6 +109,8 @@ int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std
     // Never cleared between lines: a line that is not converted tracks the latest record's angles.
     AngleSet angles{};
     int count = 0;
+    // A last line copied without its line end would otherwise take the trailer's first line in.
+    bool line_open = false;
     if (!write_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
     char piece[LINE_PIECE_SIZE];
     while (std::fgets(piece, sizeof piece, input) != nullptr) {
@@ -121,9 +123,11 @@ int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std
         }
         bool written = converted ? write_annotated(output, piece, angles) : std::fputs(piece, output) >= 0;
         if (!written) return CONVERT_WRITE_FAILED;
+        line_open = !converted && piece[std::strlen(piece) - 1] != '\n';
         ++count;
     }
     if (std::ferror(input)) return CONVERT_INPUT_FAILED;
+    if (line_open && std::fputc('\n', output) == EOF) return CONVERT_WRITE_FAILED;
     if (!write_trailer(output, minima, maxima) || std::fflush(output) != 0 || std::ferror(output))
         return CONVERT_WRITE_FAILED;
     return count;

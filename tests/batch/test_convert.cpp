@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClsfCase{"overflowing_position_copied", VARIAXIS, "GOTO/1e999,2,3,0,0,1\n", "GOTO/1e999,2,3,0,0,1\n", 1},
         ClsfCase{"last_line_without_line_end", VARIAXIS, "RAPID\nGOTO/1,2,3,0.6,0,0.8",
                  "RAPID\nGOTO/1,2,3,0.6,0,0.8" + std::string(AXIS_06_0_08), 2},
+        // The copied last line is closed so that the trailer keeps its own lines.
+        ClsfCase{"last_copied_line_without_line_end_is_closed", VARIAXIS, "GOTO/1,2,3,0.6,0,0.8\nEND-OF-PATH",
+                 "GOTO/1,2,3,0.6,0,0.8 " + std::string(AXIS_06_0_08) + "END-OF-PATH\n", 2},
         ClsfCase{"crlf_both_ends_blanked_others_kept", VARIAXIS, "RAPID\r\nGOTO/1,2,3,0.6,0,0.8\r\n",
                  "RAPID\r\nGOTO/1,2,3,0.6,0,0.8  " + std::string(AXIS_06_0_08), 2},
         // The first 127 characters hold six numbers and get the annotation; the rest of the record
