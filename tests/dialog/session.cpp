@@ -1,0 +1,68 @@
+#include "session.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "callbacks.h"
+#include "cp1251.h"
+
+namespace {
+
+std::string dialog_file() { return source_root() + "/host/qiv_kinematics.dlg"; }
+
+}  // namespace
+
+std::string source_root() {
+    const char* source = std::getenv("QIV_SOURCE_DIR");
+    return source != nullptr ? source : QIV_TEST_SOURCE_DIR;
+}
+
+std::string Shown::listing() const { return cp1251::to_utf8(record.listing); }
+
+std::vector<std::string> Shown::boxes() const {
+    std::vector<std::string> texts;
+    for (const standin::MessageBoxRecord& box : record.boxes) texts.push_back(cp1251::to_utf8(box.text()));
+    return texts;
+}
+
+double Shown::field(int n) const { return item("REAL_" + std::to_string(n)).real; }
+
+const standin::ItemState& Shown::item(std::string_view name) const {
+    static const standin::ItemState missing{};
+    const standin::ItemState* found = record.item(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found != nullptr ? *found : missing;
+}
+
+Shown run_dialog(std::string_view script, std::vector<std::pair<bool, std::string>> fileboxes,
+                 int refuse_initialize_after) {
+    // The host's system log stays in the record, not in a file.
+    setenv("QIV_SYSLOG", "", 1);
+    std::vector<standin::Action> actions;
+    std::string error;
+    EXPECT_TRUE(standin::parse_script(script, "test", actions, error)) << error;
+    standin::SessionOptions options;
+    options.source = standin::actions_source(actions);
+    options.filebox_answers = std::move(fileboxes);
+    options.refuse_initialize_after = refuse_initialize_after;
+    const std::string path = dialog_file();
+    Shown shown;
+    shown.record = standin::run_session(options, [&path] {
+        if (UF_initialize() != 0) return;
+        int response = 0;
+        UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, nullptr, &response);
+        UF_terminate();
+    });
+    return shown;
+}
+
+Shown run_clean_dialog(std::string_view script, std::vector<std::pair<bool, std::string>> fileboxes) {
+    Shown shown = run_dialog(script, std::move(fileboxes));
+    EXPECT_EQ(shown.record.error, "");
+    EXPECT_EQ(shown.record.dialogs_run, 1);
+    EXPECT_EQ(shown.record.leaked_values, 0);
+    EXPECT_EQ(shown.record.initialize_depth, 0);
+    EXPECT_EQ(shown.record.unbalanced_terminates, 0);
+    return shown;
+}

@@ -1,0 +1,194 @@
+// The dialog's state after the callbacks: list, labels, sensitivity, switches, the file box, the
+// About box, the bracketing, and the bounds of texts and paths.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "callbacks.h"
+#include "catalogue.h"
+#include "cp1251.h"
+#include "session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8(const std::string& windows_1251) { return cp1251::to_utf8(windows_1251); }
+
+TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
+    Shown shown = run_clean_dialog("");
+    const standin::ItemState& list = shown.item("LIST");
+    ASSERT_EQ(list.entries.size(), 18u);
+    ASSERT_EQ(shown.record.syslog.size(), 18u);
+    for (int n = 0; n < MACHINE_COUNT; ++n) {
+        EXPECT_EQ(list.entries[n], machine_catalogue[n].name) << n;
+        EXPECT_EQ(shown.record.syslog[n], machine_catalogue[n].name) << n;
+    }
+    EXPECT_EQ(list.entries[0], "\x43\xF4\xE5\xF0\xE8\xF7\xE5\xF1\xEA\xE8\x65");
+    EXPECT_EQ(list.integer, 0);
+    EXPECT_EQ(shown.item("REAL_0").label, "Theta");
+    EXPECT_EQ(shown.item("REAL_1").label, "Phi");
+    EXPECT_EQ(shown.item("REAL_2").label, "r");
+    EXPECT_EQ(shown.item("REAL_2").sensitive, 0);
+    // The dialog file opens to angles and without file mode.
+    EXPECT_EQ(utf8(shown.item("FILETOG").label), ":Расчет файла(CLSF)  .");
+    EXPECT_EQ(shown.item("REAL_3").sensitive, 1);
+    EXPECT_EQ(shown.item("FILEBUT").sensitive, 0);
+    EXPECT_EQ(shown.item("INSTR").switched, 1);
+}
+
+TEST(list_cb, relabels_and_enables_the_angle_fields_of_every_row) {
+    for (int row = 0; row < MACHINE_COUNT; ++row) {
+        Shown shown = run_clean_dialog("list " + std::to_string(row) + "\n");
+        const MachineRecord& m = machine_catalogue[row];
+        const int used[3] = {m.has_a, m.has_b, m.has_c};
+        const char* labels[3] = {m.label_a, m.label_b, m.label_c};
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, used[n]) << row << " " << n;
+            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, labels[n]) << row << " " << n;
+        }
+    }
+    Shown ipac = run_clean_dialog("list 16\n");
+    EXPECT_EQ(ipac.item("REAL_1").label, "B*");
+    EXPECT_EQ(ipac.item("REAL_2").label, "E*");
+}
+
+TEST(type_cb, switches_the_file_label_and_the_second_solution_fields) {
+    Shown vector = run_clean_dialog("set TYPE 0\n");
+    EXPECT_EQ(utf8(vector.item("FILETOG").label), ":Расчет файла(УП)  .");
+    for (const char* item : {"REAL_3", "REAL_4", "REAL_5"}) EXPECT_EQ(vector.item(item).sensitive, 0) << item;
+
+    Shown back = run_clean_dialog("set TYPE 0\nset TYPE 1\n");
+    EXPECT_EQ(utf8(back.item("FILETOG").label), ":Расчет файла(CLSF)  .");
+    for (const char* item : {"REAL_3", "REAL_4", "REAL_5"}) EXPECT_EQ(back.item(item).sensitive, 1) << item;
+}
+
+TEST(filetog_cb, enables_the_file_items_and_switches_off_the_values) {
+    Shown on = run_clean_dialog("set FILETOG 1\n");
+    EXPECT_EQ(on.item("FILEBUT").sensitive, 1);
+    EXPECT_EQ(on.item("FILESTR").sensitive, 1);
+    EXPECT_EQ(on.item("RC_BEG_VALUE").switched, 0);
+    EXPECT_EQ(on.item("INSTR").switched, 0);
+
+    Shown off = run_clean_dialog("set FILETOG 1\nset FILETOG 0\n");
+    EXPECT_EQ(off.item("FILEBUT").sensitive, 0);
+    EXPECT_EQ(off.item("FILESTR").sensitive, 0);
+    EXPECT_EQ(off.item("RC_BEG_VALUE").switched, 1);
+    EXPECT_EQ(off.item("INSTR").switched, 1);
+}
+
+TEST(filebut_cb, offers_clsf_files_to_angles_and_every_file_to_vector) {
+    Shown chosen = run_clean_dialog("set FILETOG 1\nfilebut\nfilebox /data/part.cls\n");
+    ASSERT_EQ(chosen.record.fileboxes.size(), 1u);
+    EXPECT_EQ(utf8(chosen.record.fileboxes[0].prompt), "Выберите CLSF.....");
+    EXPECT_EQ(utf8(chosen.record.fileboxes[0].title), "Выберите CLSF");
+    EXPECT_EQ(chosen.record.fileboxes[0].filter, "*.cls");
+    EXPECT_EQ(chosen.item("FILESTR").text, "/data/part.cls");
+
+    Shown cancelled = run_clean_dialog("set TYPE 0\nset FILETOG 1\ntype FILESTR /data/kept.nc\nfilebut\nfilebox cancel\n");
+    ASSERT_EQ(cancelled.record.fileboxes.size(), 1u);
+    EXPECT_EQ(utf8(cancelled.record.fileboxes[0].prompt), "Выберите УП.....");
+    EXPECT_EQ(utf8(cancelled.record.fileboxes[0].title), "Выберите УП");
+    EXPECT_EQ(cancelled.record.fileboxes[0].filter, "*.*");
+    EXPECT_EQ(cancelled.item("FILESTR").text, "/data/kept.nc");
+}
+
+TEST(about_cb, shows_the_usage_lines_with_one_button) {
+    Shown shown = run_clean_dialog("about\n");
+    ASSERT_EQ(shown.record.boxes.size(), 1u);
+    const standin::MessageBoxRecord& box = shown.record.boxes[0];
+    EXPECT_TRUE(box.message_dialog);
+    EXPECT_EQ(utf8(box.title), "О программе ...");
+    ASSERT_EQ(box.lines.size(), 7u);
+    EXPECT_EQ(box.lines[0].rfind("qiv_kinematics", 0), 0u) << utf8(box.lines[0]);
+    const char* usage[] = {"Как пользоваться:", "  1) Выберите станок;", "  2) метод решения (A,B,C)<->(i,j,k);",
+                           "  3) заполните поля значений углов или векторов;", "  4) нажмите кнопку 'Apply'", "  "};
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(utf8(box.lines[n + 1]), usage[n]) << n;
+    ASSERT_EQ(box.buttons.size(), 1u);
+    EXPECT_EQ(utf8(box.buttons[0]), "Отмена");
+}
+
+TEST(bracketing, a_refused_initialize_makes_each_callback_a_no_op) {
+    // The session's own initialise succeeds, construct_cb's does not: nothing is set up.
+    Shown none = run_dialog("set OUTUG 1\napply\n", {}, 1);
+    EXPECT_EQ(none.record.error, "");
+    EXPECT_TRUE(none.item("LIST").entries.empty());
+    EXPECT_TRUE(none.record.syslog.empty());
+    EXPECT_EQ(none.record.listing, "");
+    EXPECT_EQ(none.record.unbalanced_terminates, 0);
+    EXPECT_EQ(none.record.initialize_depth, 0);
+
+    // construct_cb initialises, its nested type_cb does not: the list is filled but the fields
+    // keep the dialog file's labels.
+    Shown nested = run_dialog("", {}, 2);
+    EXPECT_EQ(nested.item("LIST").entries.size(), 18u);
+    EXPECT_EQ(nested.item("REAL_0").label, "A");
+    EXPECT_EQ(nested.item("REAL_2").sensitive, 1);
+    EXPECT_EQ(nested.record.unbalanced_terminates, 0);
+    EXPECT_EQ(nested.record.initialize_depth, 0);
+}
+
+TEST(callback_table, has_its_rows_in_order) {
+    const char* items[] = {STYLER_DIALOG_INDEX, STYLER_DIALOG_INDEX, STYLER_DIALOG_INDEX, "OUTUG", "ABOUT", "LIST", "TYPE",
+                           "REAL_0", "REAL_1", "REAL_2", "REAL_3", "REAL_4", "REAL_5", "REAL_6", "REAL_7", "REAL_8",
+                           "INSTR", "FILETOG", "FILEBUT", "FILESTR"};
+    const int reasons[] = {8, 5, 7, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    for (int n = 0; n + 1 < CALLBACK_COUNT; ++n) {
+        EXPECT_STREQ(callback_table[n].item_id, items[n]) << n;
+        EXPECT_EQ(callback_table[n].reason, reasons[n]) << n;
+        EXPECT_EQ(callback_table[n].activate, 0) << n;
+    }
+    // One callback serves all nine value fields, another OUTUG and FILESTR.
+    for (int n = 8; n < 16; ++n) EXPECT_EQ(callback_table[n].callback, callback_table[7].callback) << n;
+    EXPECT_EQ(callback_table[19].callback, callback_table[3].callback);
+    EXPECT_EQ(callback_table[20].item_id, nullptr);
+    EXPECT_EQ(callback_table[20].reason, -1);
+    EXPECT_EQ(callback_table[20].callback, nullptr);
+}
+
+// The texts go to the host in Windows-1251, with the look-alike letters as they are.
+TEST(texts, reach_the_host_as_windows_1251_bytes) {
+    Shown shown = run_clean_dialog("set OUTUG 1\nlist 3\ntype REAL_6 0.5\ntype REAL_7 0\ntype REAL_8 0.8660254\napply\n"
+                                   "list 2\nset TYPE 0\ntype REAL_0 -150\napply\n");
+    const std::string& listing = shown.record.listing;
+    EXPECT_NE(listing.find(" B3="), std::string::npos);
+    EXPECT_NE(listing.find("  \xD1" "3="), std::string::npos);  // Cyrillic С
+    EXPECT_NE(listing.find("  \xD1" "4="), std::string::npos);
+    EXPECT_NE(listing.find("Variaxis-630> ! A -120.0\xB0..30.0\xB0 "), std::string::npos);
+}
+
+// Typed values have no size limit: a huge angle is shown whole, never cut.
+TEST(bounds, a_huge_angle_is_shown_whole) {
+    Shown shown = run_clean_dialog("set OUTUG 1\nlist 7\nset TYPE 0\ntype REAL_1 0\ntype REAL_2 1e300\napply\n");
+    char text[400];
+    std::snprintf(text, sizeof text, "( B0.00000 C%.5f) -> ", 1e300);
+    EXPECT_NE(shown.record.listing.find(text), std::string::npos) << shown.listing() << shown.record.error;
+}
+
+TEST(bounds, an_instruction_line_longer_than_255_characters_is_read_whole) {
+    const std::string line = std::string(300, ' ') + "C=45 " + std::string(300, ' ') + "10";
+    Shown shown = run_clean_dialog("list 1\nset TYPE 0\ntext INSTR " + line + "\n");
+    EXPECT_DOUBLE_EQ(shown.field(0), 10.0);
+    EXPECT_DOUBLE_EQ(shown.field(2), 45.0);
+}
+
+TEST(bounds, a_path_longer_than_127_characters_is_converted) {
+    const fs::path dir = fs::temp_directory_path() / ("qiv_dialog_long_" + std::to_string(std::random_device{}()));
+    const fs::path long_dir = dir / std::string(150, 'd');
+    fs::create_directories(long_dir);
+    const fs::path input = long_dir / "part.cls";
+    std::ofstream(input) << "GOTO/1,2,3,0,0,1\n";
+    Shown shown = run_clean_dialog("set OUTUG 1\nlist 1\nset FILETOG 1\ntype FILESTR " + input.string() + "\napply\n");
+    const bool converted = fs::exists(input.string() + ".log");
+    fs::remove_all(dir);
+    EXPECT_TRUE(converted);
+    ASSERT_EQ(shown.record.boxes.size(), 1u);
+    EXPECT_NE(shown.record.boxes[0].lines[0].find(input.string() + ".log \n"), std::string::npos);
+    EXPECT_NE(shown.record.listing.find("GOTO/1,2,3,0,0,1  $$"), std::string::npos);
+}
+
+}  // namespace
