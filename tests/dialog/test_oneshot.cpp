@@ -1,0 +1,79 @@
+// qivk angles, vector and line as a user runs them: the built qivk loads the built module.
+// oneshot/NAME.args holds the arguments, one a line; NAME.expected what qivk printed on standard
+// output and standard error and its exit status. QIV_UPDATE_GOLDEN=1 rewrites the .expected files.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path cases_dir() { return fs::path(source_root()) / "tests" / "dialog" / "oneshot"; }
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& arg) {
+    std::string out = "'";
+    for (char ch : arg) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return out + "'";
+}
+
+// POSIX shell: the tool is tested where it is built for Linux.
+std::string run_qivk(const std::vector<std::string>& args) {
+    const fs::path capture = fs::temp_directory_path() / ("qiv_oneshot_" + std::to_string(std::random_device{}()));
+    std::string command = quoted(QIVK_PATH);
+    for (const std::string& arg : args) command += " " + quoted(arg);
+    command += " >" + quoted(capture.string() + ".out") + " 2>" + quoted(capture.string() + ".err");
+    // The module's system-log lines are not part of what is compared.
+    const int status = std::system(("QIV_SYSLOG= " + command).c_str());
+    std::string record = "=== stdout\n" + read_file(capture.string() + ".out") + "=== stderr\n" +
+                         read_file(capture.string() + ".err") + "=== exit " +
+                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "\n";
+    fs::remove(capture.string() + ".out");
+    fs::remove(capture.string() + ".err");
+    return record;
+}
+
+class OneShot : public testing::TestWithParam<std::string> {};
+
+TEST_P(OneShot, prints_what_the_listing_received) {
+    std::vector<std::string> args;
+    std::istringstream lines(read_file(cases_dir() / (GetParam() + ".args")));
+    for (std::string line; std::getline(lines, line);) args.push_back(line);
+    const std::string actual = run_qivk(args);
+    const fs::path expected_path = cases_dir() / (GetParam() + ".expected");
+    if (std::getenv("QIV_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(expected_path, std::ios::binary) << actual;
+        return;
+    }
+    EXPECT_EQ(actual, read_file(expected_path)) << expected_path;
+}
+
+std::vector<std::string> case_names() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cases_dir(), error))
+        if (entry.path().extension() == ".args") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(qivk, OneShot, testing::ValuesIn(case_names()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
