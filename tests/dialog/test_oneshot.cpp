@@ -1,10 +1,8 @@
 // qivk angles, vector and line as a user runs them: the built qivk loads the built module.
 // oneshot/NAME.args holds the arguments, one a line; NAME.expected what qivk printed on standard
 // output and standard error and its exit status. QIV_UPDATE_GOLDEN=1 rewrites the .expected files.
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,13 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path cases_dir() { return fs::path(source_root()) / "tests" / "dialog" / "oneshot"; }
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string quoted(const std::string& arg) {
     std::string out = "'";
@@ -53,27 +44,13 @@ class OneShot : public testing::TestWithParam<std::string> {};
 
 TEST_P(OneShot, prints_what_the_listing_received) {
     std::vector<std::string> args;
-    std::istringstream lines(read_file(cases_dir() / (GetParam() + ".args")));
+    std::istringstream lines(read_file((cases_dir() / (GetParam() + ".args")).string()));
     for (std::string line; std::getline(lines, line);) args.push_back(line);
     const std::string actual = run_qivk(args);
-    const fs::path expected_path = cases_dir() / (GetParam() + ".expected");
-    if (std::getenv("QIV_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(expected_path, std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(actual, read_file(expected_path)) << expected_path;
+    check_golden(actual, (cases_dir() / (GetParam() + ".expected")).string());
 }
 
-std::vector<std::string> case_names() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(cases_dir(), error))
-        if (entry.path().extension() == ".args") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(qivk, OneShot, testing::ValuesIn(case_names()),
+INSTANTIATE_TEST_SUITE_P(qivk, OneShot, testing::ValuesIn(case_names(cases_dir().string(), ".args")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

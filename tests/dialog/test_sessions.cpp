@@ -4,11 +4,9 @@
 // sessions/NAME.script runs in a scratch folder that holds copies of data/; @DIR@ in the script
 // stands for that folder, and the record names it @DIR@ again. QIV_UPDATE_GOLDEN=1 rewrites the
 // .expected files instead of comparing.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,13 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path source_dir() { return fs::path(source_root()) / "tests" / "dialog"; }
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -69,31 +60,17 @@ TEST_P(Sessions, match_expected) {
     fs::create_directories(scratch);
     fs::copy(source_dir() / "data", scratch, fs::copy_options::recursive);
 
-    std::string script = read_file(dir / (GetParam() + ".script"));
+    std::string script = read_file((dir / (GetParam() + ".script")).string());
     replace_all(script, "@DIR@", scratch.string());
     std::string actual = render(run_clean_dialog(script));
     replace_all(actual, scratch.string(), "@DIR@");
     mask_dates(actual);
     fs::remove_all(scratch);
 
-    const fs::path expected_path = dir / (GetParam() + ".expected");
-    if (std::getenv("QIV_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(expected_path, std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(actual, read_file(expected_path)) << expected_path;
+    check_golden(actual, (dir / (GetParam() + ".expected")).string());
 }
 
-std::vector<std::string> session_names() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(source_dir() / "sessions", error))
-        if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(dialog, Sessions, testing::ValuesIn(session_names()),
+INSTANTIATE_TEST_SUITE_P(dialog, Sessions, testing::ValuesIn(case_names((source_dir() / "sessions").string(), ".script")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
