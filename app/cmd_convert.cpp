@@ -1,17 +1,26 @@
-// qivk clsf and qivk nc: the dialog's file mode from the command line. The command opens and
-// checks the files itself, so that every problem is told in one line naming the file, and hands
-// the open streams to the converters; "-o -" therefore streams to standard output.
+// qivk clsf and qivk nc: the dialog's file mode from the command line. The module converts the
+// file in the stand-in host as it does when the user sets file mode and presses Apply, and its
+// message box is what the command prints. The conversion runs on a staged copy of the input in a
+// scratch folder, so that -o can name any destination and a failed run leaves no half-written
+// copy behind.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include "catalogue.h"
+#if defined(_WIN32)
+#  include <fcntl.h>
+#  include <io.h>
+#endif
+
 #include "cli.h"
 #include "commands.h"
-#include "convert.h"
+#include "cp1251.h"
+#include "session.h"
 
 namespace {
 
@@ -20,27 +29,24 @@ constexpr const char* LOG_SUFFIX = ".log";
 constexpr int EXIT_FILE_PROBLEM = 1;
 constexpr int EXIT_USAGE = 2;
 
-using stream_converter = int (*)(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
-
 struct FileCommand {
     const char* name;          // "qivk clsf"
     const char* input_kind;    // what FILE is, for the help text
     const char* annotation;    // what each line gets, for the help text
-    int direction;             // the ConversionDirection the dialog's file mode uses
-    stream_converter convert;
+    int direction;             // the dialog's TYPE: 1 reads the file as CLSF, 0 as an NC program
 };
 
 constexpr FileCommand clsf_command = {
     "qivk clsf", "a CLSF file",
     "Every GOTO/, FROM/ and GOHOME/ record with six numbers gets the first two solutions\n"
     "(A1 B1 C1 | A2 B2 C2) for its tool axis i j k; a header and a MIN/MAX trailer frame the copy.",
-    1, convert_clsf_stream};
+    1};
 
 constexpr FileCommand nc_command = {
     "qivk nc", "an NC program",
     "Every line gets the tool vector (i j k) at the rotary position A B C it leaves the machine\n"
     "in, following G90 and G91.",
-    0, convert_nc_stream};
+    0};
 
 struct Request {
     int row;
@@ -51,13 +57,15 @@ struct Request {
 void usage(const FileCommand& cmd, std::FILE* out) {
     std::fprintf(out,
                  "usage: %s -m MACHINE FILE [-o PATH | -o -]\n\n"
-                 "Writes an annotated copy of FILE, %s, as the dialog's file mode does.\n%s\n\n"
+                 "Writes an annotated copy of FILE, %s: the module's dialog runs in file mode\n"
+                 "in the stand-in host and converts it. %s\n\n"
                  "  -m MACHINE  a catalogue row, by number 0..17 or by name (see 'qivk machines');\n"
                  "              the spherical entry and 'none' use the spherical transform\n"
                  "  -o PATH     write the copy to PATH instead of FILE.log (never FILE itself)\n"
                  "  -o -        write the copy to standard output; the summary goes to standard error\n\n"
-                 "Prints the output path and the number of lines read. Exit status: 0 done, 1 a file\n"
-                 "could not be read or written, 2 bad usage. FILE is never modified.\n",
+                 "Prints the module's message box: the copy's name and the number of lines read, or why\n"
+                 "the file was not converted. Exit status: 0 converted, 1 the input is missing or the\n"
+                 "conversion or the copy failed, 2 bad usage. FILE is never modified.\n",
                  cmd.name, cmd.input_kind, cmd.annotation);
 }
 
@@ -115,57 +123,155 @@ int parse_arguments(const FileCommand& cmd, int argc, char** argv, Request& req)
     return 0;
 }
 
-// The converters take 99 (the spherical entry) as any negative type, as the file mode hands it.
-int converter_type(int row) {
-    int type = machine_catalogue[row].kinematic_type;
-    return type == SPHERICAL_TYPE ? -1 : type;
-}
-
 // Whether writing to output would overwrite the input, also through another name for it.
 bool is_same_file(const char* input, const std::string& output) {
     std::error_code error;
     return std::filesystem::equivalent(input, output, error) && !error;
 }
 
-int run(const FileCommand& cmd, const Request& req) {
-    std::error_code error;
-    if (std::filesystem::is_directory(req.input, error))
-        return file_error(cmd, "cannot read", req.input, EISDIR);
-    std::FILE* input = std::fopen(req.input, "r");
-    if (input == nullptr) return file_error(cmd, "cannot read", req.input, errno);
+// A name the module can open and the stand-in host can find alike: both agree on ASCII.
+std::string link_name(const FileCommand& cmd, const std::filesystem::path& input) {
+    const std::string name = input.filename().string();
+    for (char ch : name)
+        if (static_cast<unsigned char>(ch) >= 0x80) return cmd.direction != 0 ? "input.cls" : "input.nc";
+    return name;
+}
 
+// The input under its own name in a fresh folder of its own, so that the module's copy (the name
+// with ".log") lands there and reaches its destination only when it is complete. A link where the
+// platform allows one, else a copy.
+bool stage_input(const FileCommand& cmd, const char* input, std::filesystem::path& folder, std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        folder = fs::temp_directory_path(error) / ("qivk-" + std::to_string(random()));
+        if (!error && fs::create_directory(folder, error)) break;
+        folder.clear();
+    }
+    if (folder.empty()) return false;
+    name = link_name(cmd, input);
+    const fs::path target = fs::absolute(input, error);
+    fs::create_symlink(target, folder / name, error);
+    if (error) fs::copy_file(target, folder / name, error);
+    return !error;
+}
+
+// The module's file mode, as a user drives the dialog: machine, direction, file mode, path, Apply.
+bool run_file_mode(const FileCommand& cmd, const Request& req, const std::string& path, standin::SessionRecord& record) {
+    using standin::ActionKind;
+    auto action = [](ActionKind kind, const char* item, int number, const std::string& text) {
+        standin::Action a;
+        a.kind = kind;
+        a.item = item;
+        a.number = number;
+        a.text = text;
+        a.origin = "qivk";
+        return a;
+    };
+    const std::vector<standin::Action> actions = {
+        action(ActionKind::choose, "LIST", req.row, ""),
+        action(ActionKind::set, "TYPE", cmd.direction, ""),
+        action(ActionKind::set, "FILETOG", 1, ""),
+        action(ActionKind::type, "FILESTR", 0, cp1251::from_utf8(path)),
+        action(ActionKind::apply, "", 0, ""),
+        action(ActionKind::cancel, "", 0, ""),
+    };
+    std::string error;
+    if (!run_actions(actions, nullptr, record, error) || !record.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", cmd.name, error.empty() ? record.error.c_str() : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The module's boxes, as the user read them.
+void print_boxes(const standin::SessionRecord& record, std::FILE* out) {
+    for (const standin::MessageBoxRecord& box : record.boxes) std::fputs(cp1251::to_utf8(box.text()).c_str(), out);
+}
+
+bool converted(const standin::SessionRecord& record) {
+    // The one box of a finished conversion begins so; every other outcome shows another box.
+    static const std::string done = u8"Файл  ->"_cp1251;
+    return record.boxes.size() == 1 && record.boxes[0].lines.size() == 1 &&
+           record.boxes[0].lines[0].compare(0, done.size(), done) == 0;
+}
+
+void binary_standard_output() {
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+// The finished copy to its destination, byte for byte. 0, or the exit status of the failure.
+int deliver(const FileCommand& cmd, const std::filesystem::path& copy, const std::string& destination, bool to_stdout) {
+    std::FILE* from = std::fopen(copy.string().c_str(), "rb");
+    if (from == nullptr) return file_error(cmd, "cannot read", copy.string(), errno);
+    if (to_stdout) binary_standard_output();
+    std::FILE* to = to_stdout ? stdout : std::fopen(destination.c_str(), "wb");
+    if (to == nullptr) {
+        const int open_error = errno;
+        std::fclose(from);
+        return file_error(cmd, "cannot write", destination, open_error);
+    }
+    char buffer[1 << 16];
+    bool written = true;
+    for (std::size_t n; written && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
+        written = std::fwrite(buffer, 1, n, to) == n;
+    int write_error = errno;
+    std::fclose(from);
+    if (std::fflush(to) != 0) written = false, write_error = errno;
+    if (!to_stdout && std::fclose(to) != 0 && written) written = false, write_error = errno;
+    if (written) return 0;
+    // A copy cut short must not pass for a finished one; a device or a link is left alone.
+    std::error_code error;
+    if (!to_stdout && std::filesystem::is_regular_file(std::filesystem::symlink_status(destination, error)))
+        std::remove(destination.c_str());
+    return file_error(cmd, "writing failed for", to_stdout ? "standard output" : destination, write_error);
+}
+
+int run(const FileCommand& cmd, const Request& req) {
+    namespace fs = std::filesystem;
     const bool to_stdout = req.output != nullptr && std::strcmp(req.output, STANDARD_OUTPUT) == 0;
     const std::string output_path = req.output != nullptr ? req.output : std::string(req.input) + LOG_SUFFIX;
-    const std::string output_name = to_stdout ? "standard output" : output_path;
     if (!to_stdout && is_same_file(req.input, output_path)) {
-        std::fclose(input);
         std::fprintf(stderr, "%s: output '%s' is the input file; it is never overwritten\n", cmd.name, output_path.c_str());
         return EXIT_FILE_PROBLEM;
     }
-    std::FILE* output = to_stdout ? stdout : std::fopen(output_path.c_str(), "w");
-    if (output == nullptr) {
-        int open_error = errno;
-        std::fclose(input);
-        return file_error(cmd, "cannot write", output_path, open_error);
+    standin::SessionRecord record;
+    std::error_code error;
+    if (!fs::is_regular_file(req.input, error)) {
+        // The module tells what it thinks of a path that names no file.
+        if (!run_file_mode(cmd, req, req.input, record)) return EXIT_FILE_PROBLEM;
+        print_boxes(record, stderr);
+        return EXIT_FILE_PROBLEM;
     }
 
-    errno = 0;
-    int lines = cmd.convert(converter_type(req.row), cmd.direction, input, output);
-    int stream_error = errno != 0 ? errno : EIO;
-    std::fclose(input);
-    if (!to_stdout && std::fclose(output) != 0 && lines >= 0) {
-        lines = CONVERT_WRITE_FAILED;
-        stream_error = errno;
+    fs::path folder;
+    std::string name;
+    if (!stage_input(cmd, req.input, folder, name)) {
+        std::fprintf(stderr, "%s: cannot prepare a scratch folder for '%s'\n", cmd.name, req.input);
+        if (!folder.empty()) fs::remove_all(folder, error);
+        return EXIT_FILE_PROBLEM;
     }
-    if (lines < 0) {
-        // A copy cut short must not pass for a finished one; a device or a link is left alone.
-        if (!to_stdout && std::filesystem::is_regular_file(std::filesystem::symlink_status(output_path, error)))
-            std::remove(output_path.c_str());
-        if (lines == CONVERT_INPUT_FAILED) return file_error(cmd, "reading failed for", req.input, stream_error);
-        return file_error(cmd, "writing failed for", output_name, stream_error);
+    const fs::path previous = fs::current_path(error);
+    fs::current_path(folder, error);
+    const bool ran = !error && run_file_mode(cmd, req, name, record);
+    fs::current_path(previous, error);
+
+    int status = EXIT_FILE_PROBLEM;
+    if (ran && !converted(record)) print_boxes(record, stderr);
+    if (ran && converted(record)) {
+        status = deliver(cmd, folder / (name + LOG_SUFFIX), output_path, to_stdout);
+        if (status == 0) {
+            std::FILE* summary = to_stdout ? stderr : stdout;
+            print_boxes(record, summary);
+            if (req.output != nullptr)
+                std::fprintf(summary, "%s: the copy is in %s\n", cmd.name, to_stdout ? "standard output" : output_path.c_str());
+        }
     }
-    std::fprintf(to_stdout ? stderr : stdout, "%s: %d lines read\n", output_name.c_str(), lines);
-    return 0;
+    fs::remove_all(folder, error);
+    return status;
 }
 
 int run_command(const FileCommand& cmd, int argc, char** argv) {

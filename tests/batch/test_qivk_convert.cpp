@@ -51,7 +51,7 @@ protected:
 TEST_F(qivk_convert, clsf_writes_file_log_next_to_input) {
     Outcome r = qivk(dir, "clsf -m Variaxis-630 part.cls");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "part.cls.log: 35 lines read\n");
+    EXPECT_EQ(r.out, "Файл  ->\n part.cls.log \n создан ... \n Число просмотренных строк =35 \n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_bytes(dir.file("part.cls.log")), golden("clsf/variaxis_630/expected.log"));
     EXPECT_EQ(read_bytes(dir.file("part.cls")), cls);
@@ -66,7 +66,8 @@ TEST_F(qivk_convert, existing_log_is_replaced) {
 TEST_F(qivk_convert, nc_with_output_path) {
     Outcome r = qivk(dir, "nc -m 2 prog.nc -o annotated.txt");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "annotated.txt: 22 lines read\n");
+    EXPECT_EQ(r.out, "Файл  ->\n prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
+                     "qivk nc: the copy is in annotated.txt\n");
     EXPECT_EQ(read_bytes(dir.file("annotated.txt")), golden("nc/variaxis_630/expected.log"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog.nc.log")));
 }
@@ -75,7 +76,8 @@ TEST_F(qivk_convert, dash_writes_copy_to_stdout_and_summary_to_stderr) {
     Outcome r = qivk(dir, "nc -o - -m Variaxis-630 prog.nc");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, golden("nc/variaxis_630/expected.log"));
-    EXPECT_EQ(r.err, "standard output: 22 lines read\n");
+    EXPECT_EQ(r.err, "Файл  ->\n prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
+                     "qivk nc: the copy is in standard output\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
 }
 
@@ -98,7 +100,7 @@ struct FailureCase {
     const char* id;
     const char* args;
     int status;
-    const char* message;  // the one line on standard error
+    const char* message;  // what standard error shows
 };
 
 class qivk_convert_failures : public qivk_convert, public testing::WithParamInterface<FailureCase> {};
@@ -117,8 +119,9 @@ TEST_P(qivk_convert_failures, status_and_message) {
 INSTANTIATE_TEST_SUITE_P(
     table, qivk_convert_failures,
     testing::Values(
-        FailureCase{"missing_input", "clsf -m 2 gone.cls", 1, "qivk clsf: cannot read 'gone.cls': No such file or directory"},
-        FailureCase{"directory_input", "nc -m 2 folder", 1, "qivk nc: cannot read 'folder': Is a directory"},
+        // The module's own message box.
+        FailureCase{"missing_input", "clsf -m 2 gone.cls", 1, "Файл не существует->\n gone.cls \n Расчет прерван...."},
+        FailureCase{"directory_input", "nc -m 2 folder", 1, "Файл не существует->\n folder \n Расчет прерван...."},
         FailureCase{"output_is_input", "clsf -m 2 part.cls -o part.cls", 1,
                     "qivk clsf: output 'part.cls' is the input file; it is never overwritten"},
         FailureCase{"output_is_input_by_another_name", "clsf -m 2 part.cls -o ./folder/../link.cls", 1,
