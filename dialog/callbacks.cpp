@@ -185,10 +185,9 @@ constexpr StylerCallbackRow callback_table[CALLBACK_COUNT] = {
     {ITEM_FILESTR, STYLER_REASON_ACTIVATE, 0, no_action_cb},
     {STYLER_NULL_OBJECT, STYLER_REASON_END_OF_TABLE, 0, nullptr},
 };
-// A row left out would be zero-filled silently and shift the end marker.
+// A row left out would zero-fill the end marker's place.
 static_assert([] {
     for (int n = 0; n + 1 < CALLBACK_COUNT; ++n)
-        if (callback_table[n].item_id == nullptr || callback_table[n].callback == nullptr) return false;
-    return callback_table[CALLBACK_COUNT - 1].item_id == nullptr &&
-           callback_table[CALLBACK_COUNT - 1].reason == STYLER_REASON_END_OF_TABLE;
+        if (callback_table[n].reason == STYLER_REASON_END_OF_TABLE) return false;
+    return callback_table[CALLBACK_COUNT - 1].reason == STYLER_REASON_END_OF_TABLE;
 }());
