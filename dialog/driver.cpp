@@ -88,7 +88,6 @@ void limit_test(Run& run) {
     }
 }
 
-// To angles: a machine that cannot point the tool downwards (or sideways) gets k turned round.
 // To angles: machines that cannot reach a horizontal or downward tool get k turned upwards.
 void correct_zero_k(Run& run) {
     if (!near_zero(run.axis.k)) return;
