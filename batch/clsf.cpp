@@ -1,138 +1,203 @@
 // CLSF conversion: every motion record gets the first two solutions of the machine's model,
 // and a trailer gives the smallest and largest value of each of the six printed columns.
-#include <cerrno>
+//
+// The input goes in chunks of whole line pieces, each converted on its own. What ties the lines
+// together (the angles of the latest record, which every later line tracks, and the minima and
+// maxima) is folded in input order, one chunk after the other.
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <limits>
 
+#include "chunks.h"
+#include "clsf_frame.h"
 #include "convert.h"
 #include "convert_common.h"
+#include "fast_numbers.h"
 
 namespace {
 
 constexpr const char* record_words[] = {"GOTO/", "FROM/", "GOHOME/"};
-constexpr int COLUMN_COUNT = 6;  // A1 B1 C1 | A2 B2 C2
-constexpr double MIN_START = 999999.999;
-constexpr double MAX_START = -999999.999;
-constexpr std::size_t DATE_SIZE = 64;
+constexpr int FIELD_COUNT = 6;  // x y z i j k
+// Ahead of each printed column, then the line end.
+constexpr const char* column_separators[CLSF_COLUMN_COUNT] = {" $$  ", "  ", "  ", "  |  ", "  ", "  "};
+constexpr std::size_t ANNOTATION_SIZE = 32 + CLSF_COLUMN_COUNT * FIXED8_SIZE;
+constexpr double NONE_LOWER = std::numeric_limits<double>::infinity();
 
-constexpr const char* SEPARATOR = "$$ =====================================================================\n";
-
-// The record's rest behind its word, or null when the piece is no motion record.
-const char* motion_record_rest(const char* piece) {
+// The record's rest behind its word, or null when the text is no motion record.
+const char* motion_record_rest(const char* text, std::size_t length) {
     for (const char* word : record_words) {
         std::size_t n = std::strlen(word);
-        if (std::strncmp(piece, word, n) == 0) return piece + n;
+        if (length >= n && std::memcmp(text, word, n) == 0) return text + n;
     }
     return nullptr;
 }
 
-// x y z i j k behind the record word, commas and slashes read as blanks. A record with fewer
-// numbers, or with one that is not finite, is no motion record to convert.
-bool read_tool_axis(const char* piece, ToolAxis& axis) {
-    const char* rest = motion_record_rest(piece);
-    if (rest == nullptr) return false;
+bool is_field_gap(char c) { return is_c_space(c) || c == ',' || c == '/'; }
+
+// The six numbers when every one is a plain decimal followed by a gap; false when unsure.
+bool read_plain_fields(const char* c, const char* end, double* v) {
+    for (int n = 0; n < FIELD_COUNT; ++n) {
+        while (c < end && is_field_gap(*c)) ++c;
+        c = read_plain_decimal(c, end, v[n]);
+        if (c == nullptr || (c < end && !is_field_gap(*c))) return false;
+    }
+    return true;
+}
+
+// sscanf on a copy with commas and slashes turned into blanks: anything else sscanf reads.
+bool scan_fields(const char* rest, const char* end, double* v) {
     char fields[LINE_PIECE_SIZE];
-    std::snprintf(fields, sizeof fields, "%s", rest);
-    for (char* c = fields; *c != '\0'; ++c)
-        if (*c == ',' || *c == '/') *c = ' ';
-    double v[6];
-    if (std::sscanf(fields, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return false;
-    for (double x : v)
-        if (!std::isfinite(x)) return false;
+    const std::size_t length = static_cast<std::size_t>(end - rest);  // less than a piece
+    for (std::size_t n = 0; n < length; ++n) fields[n] = (rest[n] == ',' || rest[n] == '/') ? ' ' : rest[n];
+    fields[length] = '\0';
+    if (std::sscanf(fields, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != FIELD_COUNT)
+        return false;
+    for (int n = 0; n < FIELD_COUNT; ++n)
+        if (!std::isfinite(v[n])) return false;
+    return true;
+}
+
+// x y z i j k behind the record word. A record with fewer numbers, or with one that is not
+// finite, is no motion record to convert.
+bool read_tool_axis(const char* text, std::size_t length, ToolAxis& axis) {
+    const char* rest = motion_record_rest(text, length);
+    if (rest == nullptr) return false;
+    double v[FIELD_COUNT];
+    if (!read_plain_fields(rest, text + length, v) && !scan_fields(rest, text + length, v)) return false;
     axis = ToolAxis{v[3], v[4], v[5]};
     return true;
 }
 
-// ctime's text (C's asctime layout), formatted here so that the year can never overflow it.
-bool format_date(std::time_t t, bool utc, char* out, std::size_t size) {
-    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::tm* tm = utc ? std::gmtime(&t) : std::localtime(&t);
-    if (tm == nullptr || tm->tm_wday < 0 || tm->tm_wday > 6 || tm->tm_mon < 0 || tm->tm_mon > 11) return false;
-    std::snprintf(out, size, "%.3s %.3s%3d %.2d:%.2d:%.2d %lld\n", days[tm->tm_wday], months[tm->tm_mon],
-                  tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec, 1900LL + tm->tm_year);
-    return true;
-}
-
-// SOURCE_DATE_EPOCH, when it holds an integer, replaces the current time, and is shown in UTC so
-// that a conversion reproduces byte for byte on every machine. Otherwise local time, as ctime.
-void conversion_date(char* out, std::size_t size) {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch != nullptr && *epoch != '\0') {
-        char* end = nullptr;
-        errno = 0;
-        long long seconds = std::strtoll(epoch, &end, 10);
-        std::time_t t = static_cast<std::time_t>(seconds);
-        if (errno == 0 && *end == '\0' && static_cast<long long>(t) == seconds && format_date(t, true, out, size))
-            return;
+char* write_annotation(char* to, const AngleSet& angles) {
+    for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
+        const std::size_t n = std::strlen(column_separators[c]);
+        std::memcpy(to, column_separators[c], n);
+        to = write_fixed8(to + n, angles.slot[c]);
     }
-    if (!format_date(std::time(nullptr), false, out, size)) std::snprintf(out, size, "\n");
+    *to++ = '\n';
+    return to;
 }
 
-bool write_header(std::FILE* output, int kinematic_type, int direction) {
-    char date[DATE_SIZE];
-    conversion_date(date, sizeof date);
-    return std::fprintf(output, "$$ Current date : %s", date) >= 0 &&
-           std::fprintf(output, "$$ Machine %d / Methods %d \n", kinematic_type, direction) >= 0 &&
-           std::fputs(SEPARATOR, output) >= 0 &&
-           std::fputs("$$ FORMAT = $$       A1         B1         C1      |       A2         B2         C2 \n", output) >= 0 &&
-           std::fputs(SEPARATOR, output) >= 0;
+struct Tracking {
+    double minima[CLSF_COLUMN_COUNT];
+    double maxima[CLSF_COLUMN_COUNT];
+};
+
+// A minimum takes a value less than or equal to it, a maximum one greater than or equal to it.
+void track(Tracking& t, const double* lower, const double* upper) {
+    for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
+        if (lower[c] <= t.minima[c]) t.minima[c] = lower[c];
+        if (upper[c] >= t.maxima[c]) t.maxima[c] = upper[c];
+    }
 }
 
-bool write_trailer(std::FILE* output, const double* lo, const double* hi) {
-    return std::fputs(SEPARATOR, output) >= 0 &&
-           std::fprintf(output, "$$ MIN = %.8lf %.8lf %.8lf  | %.8lf %.8lf %.8lf\n", lo[0], lo[1], lo[2], lo[3], lo[4], lo[5]) >= 0 &&
-           std::fprintf(output, "$$ MAX = %.8lf %.8lf %.8lf  | %.8lf %.8lf %.8lf\n", hi[0], hi[1], hi[2], hi[3], hi[4], hi[5]) >= 0 &&
-           std::fputs(SEPARATOR, output) >= 0;
+Tracking starting_tracking(double lower_start, double upper_start) {
+    Tracking t;
+    for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
+        t.minima[c] = lower_start;
+        t.maxima[c] = upper_start;
+    }
+    return t;
 }
 
-// The annotation is printed straight into the file: no buffer to outgrow, however large an angle.
-bool write_annotated(std::FILE* output, char* piece, const AngleSet& angles) {
-    const double* a = angles.slot;
-    blank_line_ends(piece);
-    return std::fputs(piece, output) >= 0 &&
-           std::fprintf(output, " $$  %.8lf  %.8lf  %.8lf  |  %.8lf  %.8lf  %.8lf\n", a[0], a[1], a[2], a[3], a[4], a[5]) >= 0;
+enum class LineEnd { unchanged, closed, open };
+
+// What a chunk hands on to the fold.
+struct ChunkResult {
+    bool leading_lines = false;  // lines before its first record: they track the angles carried in
+    bool has_record = false;
+    // From the first record on, started where nothing is tracked yet. Tracking keeps the last of
+    // the smallest (largest) values, so folding these into the running values gives what
+    // tracking the chunk's lines one by one would.
+    Tracking tracked = starting_tracking(NONE_LOWER, -NONE_LOWER);
+    AngleSet angles{};  // after its last record
+    LineEnd line_end = LineEnd::unchanged;
+};
+
+// The conversion's running state: touched only in turn.
+struct ClsfState {
+    Tracking tracked = starting_tracking(CLSF_MIN_START, CLSF_MAX_START);
+    AngleSet angles{};  // never cleared between lines: the latest record's angles
+    bool line_open = false;  // a last line copied without its line end must be closed before the trailer
+};
+
+void fold(ClsfState& state, const ChunkResult& chunk) {
+    if (chunk.leading_lines) track(state.tracked, state.angles.slot, state.angles.slot);
+    if (chunk.has_record) {
+        track(state.tracked, chunk.tracked.minima, chunk.tracked.maxima);
+        state.angles = chunk.angles;
+    }
+    if (chunk.line_end != LineEnd::unchanged) state.line_open = chunk.line_end == LineEnd::open;
+}
+
+ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, const AngleSet& angles_before) {
+    ChunkResult result;
+    result.angles = angles_before;
+    AngleSet& angles = result.angles;
+    for (std::size_t at = 0; at < chunk.size;) {
+        const char* piece = chunk.text + at;
+        const std::size_t length = piece_length(piece, chunk.size - at, true);
+        at += length;
+        const std::size_t text = text_length(piece, length);
+        ToolAxis axis{};
+        const bool converted = read_tool_axis(piece, text, axis);
+        if (converted) {
+            convert_angles(kinematic_type, direction, angles, axis);
+            result.has_record = true;
+        }
+        if (result.has_record) track(result.tracked, angles.slot, angles.slot);
+        else result.leading_lines = true;
+
+        char* to = output_room(chunk.out, text + ANNOTATION_SIZE);
+        if (converted) {
+            to = write_annotation(copy_blanking_line_ends(to, piece, text), angles);
+            result.line_end = LineEnd::closed;
+        } else {
+            std::memcpy(to, piece, text);
+            to += text;
+            // A piece that starts with a NUL writes nothing and leaves the line as it was.
+            if (text > 0) result.line_end = piece[text - 1] == '\n' ? LineEnd::closed : LineEnd::open;
+        }
+        chunk.out.size = static_cast<std::size_t>(to - chunk.out.data.get());
+    }
+    return result;
 }
 
 }  // namespace
 
-int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
-    double minima[COLUMN_COUNT];
-    double maxima[COLUMN_COUNT];
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-        minima[c] = MIN_START;
-        maxima[c] = MAX_START;
-    }
-    // Never cleared between lines: a line that is not converted tracks the latest record's angles.
-    AngleSet angles{};
-    int count = 0;
-    // A last line copied without its line end would otherwise take the trailer's first line in.
-    bool line_open = false;
-    if (!write_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
-    char piece[LINE_PIECE_SIZE];
-    while (std::fgets(piece, sizeof piece, input) != nullptr) {
-        ToolAxis axis{};
-        bool converted = read_tool_axis(piece, axis);
-        if (converted) convert_angles(kinematic_type, direction, angles, axis);
-        for (int c = 0; c < COLUMN_COUNT; ++c) {
-            if (angles.slot[c] <= minima[c]) minima[c] = angles.slot[c];
-            if (angles.slot[c] >= maxima[c]) maxima[c] = angles.slot[c];
+int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs) {
+    if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
+    ClsfState state;
+    Turnstile turnstile;
+    // The spherical transform to vector starts from the angles it is handed, so there every
+    // record depends on the one before: such chunks convert one after the other, in turn.
+    const bool chained = kinematic_type < 0 && direction == 0;
+    int count = run_chunks(input, output, resolve_jobs(jobs), [&](Chunk& chunk) {
+        if (chained) {
+            run_in_turn(turnstile, chunk.index, [&] { fold(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); });
+            return;
         }
-        bool written = converted ? write_annotated(output, piece, angles) : std::fputs(piece, output) >= 0;
-        if (!written) return CONVERT_WRITE_FAILED;
-        line_open = !converted && piece[std::strlen(piece) - 1] != '\n';
-        ++count;
-    }
-    if (std::ferror(input)) return CONVERT_INPUT_FAILED;
-    if (line_open && std::fputc('\n', output) == EOF) return CONVERT_WRITE_FAILED;
-    if (!write_trailer(output, minima, maxima) || std::fflush(output) != 0 || std::ferror(output))
+        // Every other conversion reads no angles: it writes the tracked ones afresh or leaves
+        // them at their zeros, so a chunk can start from a cleared set.
+        const ChunkResult result = convert_pieces(kinematic_type, direction, chunk, AngleSet{});
+        run_in_turn(turnstile, chunk.index, [&] { fold(state, result); });
+    });
+    if (count < 0) return count;
+    if (state.line_open && std::fputc('\n', output) == EOF) return CONVERT_WRITE_FAILED;
+    if (!write_clsf_trailer(output, state.tracked.minima, state.tracked.maxima) || std::fflush(output) != 0 ||
+        std::ferror(output))
         return CONVERT_WRITE_FAILED;
     return count;
 }
 
+int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
+    return convert_clsf_stream_jobs(kinematic_type, direction, input, output, 0);
+}
+
+int convert_clsf_file_jobs(int kinematic_type, int direction, const char* input_path, const char* output_path, int jobs) {
+    return convert_between_paths(convert_clsf_stream_jobs, kinematic_type, direction, input_path, output_path, jobs);
+}
+
 int convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path) {
-    return convert_between_paths(convert_clsf_stream, kinematic_type, direction, input_path, output_path);
+    return convert_clsf_file_jobs(kinematic_type, direction, input_path, output_path, 0);
 }

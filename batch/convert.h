@@ -12,7 +12,8 @@ inline constexpr int CONVERT_WRITE_FAILED = -3;   // writing or closing the outp
 
 // Path forms, as the dialog's file mode calls them. Both files are opened in text mode; every
 // failure is described on standard error in Windows-1251 and an output written in part stays.
-// A negative kinematic_type selects the spherical transform.
+// A negative kinematic_type selects the spherical transform. They run on default_conversion_jobs()
+// threads.
 int convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path);
 int convert_nc_program(int kinematic_type, int direction, const char* input_path, const char* output_path);
 
@@ -21,5 +22,17 @@ int convert_nc_program(int kinematic_type, int direction, const char* input_path
 // CONVERT_INPUT_FAILED on a read error or CONVERT_WRITE_FAILED on a write error.
 int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
 int convert_nc_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
+
+// The same on jobs threads: 1 converts on the calling thread, more split the input into chunks
+// converted side by side (the output is the same byte for byte), 0 or less takes
+// default_conversion_jobs().
+int convert_clsf_file_jobs(int kinematic_type, int direction, const char* input_path, const char* output_path, int jobs);
+int convert_nc_program_jobs(int kinematic_type, int direction, const char* input_path, const char* output_path, int jobs);
+int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs);
+int convert_nc_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs);
+
+// The environment variable QIV_JOBS when it holds an integer of 1 or more, else the number of
+// cores.
+int default_conversion_jobs();
 
 #endif

@@ -1,5 +1,6 @@
 #include "convert_common.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,13 +45,29 @@ void blank_line_ends(char* piece) {
         if (*piece == '\n' || *piece == '\r') *piece = ' ';
 }
 
+char* copy_blanking_line_ends(char* to, const char* text, std::size_t length) {
+    for (std::size_t n = 0; n < length; ++n) to[n] = (text[n] == '\n' || text[n] == '\r') ? ' ' : text[n];
+    return to + length;
+}
+
+char* output_room(OutputBuffer& out, std::size_t room) {
+    if (out.capacity - out.size < room) {
+        std::size_t capacity = out.capacity * 2 > out.size + room ? out.capacity * 2 : out.size + room;
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (out.size > 0) std::memcpy(data.get(), out.data.get(), out.size);
+        out.data = std::move(data);
+        out.capacity = capacity;
+    }
+    return out.data.get() + out.size;
+}
+
 void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis) {
     if (kinematic_type >= 0) solve_kinematics(kinematic_type, direction, angles, axis);
     else spherical_transform(direction, angles, axis);
 }
 
 int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
-                          const char* input_path, const char* output_path) {
+                          const char* input_path, const char* output_path, int jobs) {
     if (input_path == nullptr || output_path == nullptr) return CONVERT_INPUT_FAILED;
     std::FILE* input = std::fopen(input_path, "r");
     if (input == nullptr || first_read_fails(input)) {
@@ -67,7 +84,7 @@ int convert_between_paths(stream_converter convert, int kinematic_type, int dire
         report_open_failure(output_path);
         return CONVERT_OUTPUT_FAILED;
     }
-    int result = convert(kinematic_type, direction, input, output);
+    int result = convert(kinematic_type, direction, input, output, jobs);
     std::fclose(input);
     if (std::fclose(output) != 0 && result >= 0) result = CONVERT_WRITE_FAILED;
     if (result == CONVERT_INPUT_FAILED) report_read_failure(input_path);

@@ -1,10 +1,13 @@
-// What the two converters share: the line pieces, the solver choice and the file handling of
-// the path forms. Internal to batch/.
+// What the two converters share: the line pieces, the solver choice, the output buffer and the
+// file handling of the path forms. Internal to batch/.
 #ifndef QIV_CONVERT_COMMON_H
 #define QIV_CONVERT_COMMON_H
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "kinematics.h"
 
@@ -14,16 +17,48 @@
 #endif
 inline constexpr std::size_t LINE_PIECE_SIZE = QIV_LINE_PIECE_SIZE;
 
+// The length of the piece at the start of text, as fgets(piece, LINE_PIECE_SIZE, input) would
+// return it: through the next '\n', or LINE_PIECE_SIZE - 1 characters without one. 0 when text
+// may not yet hold the whole piece (or is empty); at_end says that nothing more will follow.
+inline std::size_t piece_length(const char* text, std::size_t available, bool at_end) {
+    constexpr std::size_t longest = LINE_PIECE_SIZE - 1;
+    const std::size_t scanned = available < longest ? available : longest;
+    const void* line_end = std::memchr(text, '\n', scanned);
+    if (line_end != nullptr) return static_cast<std::size_t>(static_cast<const char*>(line_end) - text) + 1;
+    if (scanned == longest) return longest;
+    return at_end ? available : 0;
+}
+
+// The part of a piece that C-string code sees: everything before its first NUL.
+inline std::size_t text_length(const char* piece, std::size_t length) {
+    const void* nul = std::memchr(piece, '\0', length);
+    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : length;
+}
+
 // Turns every LF and CR of a piece into a blank, so that the annotation follows on the same line.
 void blank_line_ends(char* piece);
+
+// Copies a piece's text with every LF and CR turned into a blank; returns the end of the copy.
+char* copy_blanking_line_ends(char* to, const char* text, std::size_t length);
 
 // solve_kinematics for a model number, spherical_transform for a negative one.
 void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis);
 
-using stream_converter = int (*)(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
+// Output text collected before it is written in one piece: callers ask for room for the
+// longest thing they may write, write into it and move size on.
+struct OutputBuffer {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+};
+
+// At least room bytes free behind size; returns where they start.
+char* output_room(OutputBuffer& out, std::size_t room);
+
+using stream_converter = int (*)(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs);
 
 // Opens both files, runs the stream form and closes them, with the path forms' messages.
 int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
-                          const char* input_path, const char* output_path);
+                          const char* input_path, const char* output_path, int jobs);
 
 #endif

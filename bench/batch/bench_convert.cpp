@@ -1,13 +1,16 @@
-// Throughput of the two file conversions on generated files of a million lines each: lines and
-// megabytes per second, and how much the peak resident size grew while converting (it must stay
-// flat: the conversions stream).
+// Throughput of the two file conversions on generated files of a million lines each, the plain
+// formulation (fgets, sscanf, fprintf) side by side with the product on one thread and on eight:
+// lines and megabytes per second, the peak resident size, and the ratios between them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "convert.h"
+#include "generate_input.h"
+#include "reference_convert.h"
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -15,86 +18,112 @@
 
 namespace {
 
-constexpr int LINE_COUNT = 1000000;
+constexpr long long LINE_COUNT = 1000000;
 constexpr int VARIAXIS = 0;
+constexpr int THREADED_JOBS = 8;
 
 struct Sample {
     std::string path;
     double bytes;
 };
 
-long peak_rss_kb() {
+double peak_rss_mb() {
 #ifdef __linux__
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 #else
     return 0;
 #endif
 }
 
-std::string temp_path(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
-
-// A tool path that sweeps the tool axis around, with the usual records between the motions.
-Sample write_clsf() {
-    Sample s{temp_path("qiv_bench_convert.cls"), 0};
-    std::FILE* f = std::fopen(s.path.c_str(), "w");
-    std::fputs("TOOL PATH/BENCH,TOOL,BALL_MILL_D10\nTLDATA/MILL,10.0000,5.0000,75.0000,0.0000,0.0000\n", f);
-    for (int n = 2; n < LINE_COUNT; ++n) {
-        double t = n * 0.0001;
-        if (n % 50 == 0) std::fputs("PAINT/COLOR,31\n", f);
-        else if (n % 50 == 1) std::fputs("FEDRAT/MMPM,1200.0000\n", f);
-        else
-            std::fprintf(f, "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f\n", 100 * t, -40 + t, 5 - t, 0.6 * (n % 7) / 7,
-                         -0.3 * (n % 5) / 5, 0.8);
+// Written line by line, so that the sample never sits in memory.
+Sample write_sample(const char* name, std::string (*next_line)(InputGenerator&)) {
+    Sample s{(std::filesystem::temp_directory_path() / name).string(), 0};
+    std::FILE* f = std::fopen(s.path.c_str(), "wb");
+    InputGenerator g = make_generator(2024, false);
+    for (long long n = 0; n < LINE_COUNT; ++n) {
+        const std::string line = next_line(g);
+        std::fwrite(line.data(), 1, line.size(), f);
     }
     s.bytes = static_cast<double>(std::ftell(f));
     std::fclose(f);
     return s;
 }
 
-// A program alternating between absolute and incremental blocks of rotary moves.
-Sample write_nc() {
-    Sample s{temp_path("qiv_bench_convert.nc"), 0};
-    std::FILE* f = std::fopen(s.path.c_str(), "w");
-    for (int n = 0; n < LINE_COUNT; ++n) {
-        if (n % 100 == 0) std::fprintf(f, "N%d G90 G1 X0 Y0 Z50. A0 C0\n", n);
-        else if (n % 100 == 50) std::fprintf(f, "N%d G91 (INCREMENTAL)\n", n);
-        else std::fprintf(f, "N%d X%.3f Y%.3f A%.3f C%.3f F1200.\n", n, n * 0.01, -n * 0.02, 0.1 * (n % 9), 0.5 * (n % 11));
-    }
-    s.bytes = static_cast<double>(std::ftell(f));
-    std::fclose(f);
+const Sample& clsf_sample() {
+    static const Sample s = write_sample("qiv_bench_convert.cls", next_clsf_line);
     return s;
 }
 
-void run(benchmark::State& state, const Sample& input, int (*convert)(int, int, const char*, const char*), int direction) {
+const Sample& nc_sample() {
+    static const Sample s = write_sample("qiv_bench_convert.nc", next_nc_line);
+    return s;
+}
+
+using jobs_converter = int (*)(int, int, const char*, const char*, int);
+
+// jobs 0: the plain formulation.
+void run(benchmark::State& state, const Sample& input, int (*reference)(int, int, const char*, const char*),
+         jobs_converter product, int direction) {
     const std::string output = input.path + ".log";
-    long rss_before = peak_rss_kb();
+    const int jobs = static_cast<int>(state.range(0));
     int lines = 0;
     for (auto _ : state) {
-        lines = convert(VARIAXIS, direction, input.path.c_str(), output.c_str());
+        lines = jobs == 0 ? reference(VARIAXIS, direction, input.path.c_str(), output.c_str())
+                          : product(VARIAXIS, direction, input.path.c_str(), output.c_str(), jobs);
         if (lines < 0) state.SkipWithError("conversion failed");
     }
     state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["MB_per_s"] = benchmark::Counter(input.bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["lines"] = lines;
-    state.counters["peak_rss_growth_kB"] = static_cast<double>(peak_rss_kb() - rss_before);
+    state.counters["input_MB"] = input.bytes / 1e6;
+    state.counters["peak_rss_MB"] = peak_rss_mb();
     std::remove(output.c_str());
 }
 
 void clsf_conversion(benchmark::State& state) {
-    static const Sample input = write_clsf();
-    run(state, input, convert_clsf_file, 1);
+    run(state, clsf_sample(), reference_convert_clsf_file, convert_clsf_file_jobs, 1);
 }
 
 void nc_conversion(benchmark::State& state) {
-    static const Sample input = write_nc();
-    run(state, input, convert_nc_program, 0);
+    run(state, nc_sample(), reference_convert_nc_program, convert_nc_program_jobs, 0);
 }
 
-BENCHMARK(clsf_conversion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(nc_conversion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Argument: jobs, 0 for the plain formulation.
+BENCHMARK(clsf_conversion)->ArgName("jobs")->Arg(0)->Arg(1)->Arg(THREADED_JOBS)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(nc_conversion)->ArgName("jobs")->Arg(0)->Arg(1)->Arg(THREADED_JOBS)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The console report, keeping each run's time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void print_ratio(const RatioReporter& reporter, const std::string& name, const char* slower, const char* faster) {
+    auto a = reporter.seconds.find(name + "/jobs:" + slower + "/min_time:2.000/real_time");
+    auto b = reporter.seconds.find(name + "/jobs:" + faster + "/min_time:2.000/real_time");
+    if (a == reporter.seconds.end() || b == reporter.seconds.end()) return;
+    std::printf("ratio %s jobs:%s / jobs:%s = %.2f\n", name.c_str(), faster, slower, a->second / b->second);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* name : {"clsf_conversion", "nc_conversion"}) {
+        print_ratio(reporter, name, "0", "1");
+        print_ratio(reporter, name, "1", "8");
+    }
+    std::printf("(jobs:0 is the plain formulation; jobs:1 the product on one thread)\n");
+    std::remove(clsf_sample().path.c_str());
+    std::remove(nc_sample().path.c_str());
+    benchmark::Shutdown();
+    return 0;
+}

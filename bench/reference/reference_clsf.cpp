@@ -1,0 +1,85 @@
+// CLSF conversion, one fgets piece at a time.
+#include <cmath>
+#include <cstring>
+
+#include "clsf_frame.h"
+#include "convert.h"
+#include "convert_common.h"
+#include "reference_convert.h"
+
+namespace {
+
+constexpr const char* record_words[] = {"GOTO/", "FROM/", "GOHOME/"};
+
+const char* motion_record_rest(const char* piece) {
+    for (const char* word : record_words) {
+        std::size_t n = std::strlen(word);
+        if (std::strncmp(piece, word, n) == 0) return piece + n;
+    }
+    return nullptr;
+}
+
+bool read_tool_axis(const char* piece, ToolAxis& axis) {
+    const char* rest = motion_record_rest(piece);
+    if (rest == nullptr) return false;
+    char fields[LINE_PIECE_SIZE];
+    std::snprintf(fields, sizeof fields, "%s", rest);
+    for (char* c = fields; *c != '\0'; ++c)
+        if (*c == ',' || *c == '/') *c = ' ';
+    double v[6];
+    if (std::sscanf(fields, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return false;
+    for (double x : v)
+        if (!std::isfinite(x)) return false;
+    axis = ToolAxis{v[3], v[4], v[5]};
+    return true;
+}
+
+bool write_annotated(std::FILE* output, char* piece, const AngleSet& angles) {
+    const double* a = angles.slot;
+    blank_line_ends(piece);
+    return std::fputs(piece, output) >= 0 &&
+           std::fprintf(output, " $$  %.8lf  %.8lf  %.8lf  |  %.8lf  %.8lf  %.8lf\n", a[0], a[1], a[2], a[3], a[4], a[5]) >= 0;
+}
+
+}  // namespace
+
+int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
+    double minima[CLSF_COLUMN_COUNT];
+    double maxima[CLSF_COLUMN_COUNT];
+    for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
+        minima[c] = CLSF_MIN_START;
+        maxima[c] = CLSF_MAX_START;
+    }
+    AngleSet angles{};
+    int count = 0;
+    bool line_open = false;
+    if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
+    char piece[LINE_PIECE_SIZE];
+    while (std::fgets(piece, sizeof piece, input) != nullptr) {
+        ToolAxis axis{};
+        bool converted = read_tool_axis(piece, axis);
+        if (converted) convert_angles(kinematic_type, direction, angles, axis);
+        for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
+            if (angles.slot[c] <= minima[c]) minima[c] = angles.slot[c];
+            if (angles.slot[c] >= maxima[c]) maxima[c] = angles.slot[c];
+        }
+        bool written = converted ? write_annotated(output, piece, angles) : std::fputs(piece, output) >= 0;
+        if (!written) return CONVERT_WRITE_FAILED;
+        // A piece that starts with a NUL writes nothing and leaves the line as it was.
+        std::size_t length = std::strlen(piece);
+        if (converted) line_open = false;
+        else if (length > 0) line_open = piece[length - 1] != '\n';
+        ++count;
+    }
+    if (std::ferror(input)) return CONVERT_INPUT_FAILED;
+    if (line_open && std::fputc('\n', output) == EOF) return CONVERT_WRITE_FAILED;
+    if (!write_clsf_trailer(output, minima, maxima) || std::fflush(output) != 0 || std::ferror(output))
+        return CONVERT_WRITE_FAILED;
+    return count;
+}
+
+int reference_convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path) {
+    return convert_between_paths(
+        [](int type, int dir, std::FILE* in, std::FILE* out, int) { return reference_convert_clsf_stream(type, dir, in, out); },
+        kinematic_type, direction, input_path, output_path, 1);
+}

@@ -1,0 +1,72 @@
+// NC program conversion, one fgets piece at a time.
+#include <cstring>
+
+#include "convert.h"
+#include "convert_common.h"
+#include "extract.h"
+#include "reference_convert.h"
+
+namespace {
+
+constexpr double ABSOLUTE_MODE = 90;
+constexpr double INCREMENTAL_MODE = 91;
+constexpr char axis_letters[] = {'A', 'B', 'C'};
+
+void read_positioning_mode(const char* piece, double& mode) {
+    char run[LINE_PIECE_SIZE];
+    if (extract_number_after_letter(piece, 'G', run, sizeof run) == 0) return;
+    for (const char* g = piece; (g = std::strchr(g, 'G')) != nullptr; ++g) {
+        double value = 0;
+        if (extract_number_after_letter(g, 'G', run, sizeof run) > 0 && read_finite_number(run, value) &&
+            (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
+            mode = value;
+    }
+}
+
+void read_axis_words(const char* piece, double* current) {
+    char run[LINE_PIECE_SIZE];
+    for (int n = 0; n < 3; ++n)
+        if (extract_number_after_letter(piece, axis_letters[n], run, sizeof run) > 0)
+            read_finite_number(run, current[n]);
+}
+
+bool write_annotated(std::FILE* output, char* piece, const ToolAxis& axis) {
+    blank_line_ends(piece);
+    return std::fputs(piece, output) >= 0 &&
+           std::fprintf(output, "                  $$  %.8lf  %.8lf  %.8lf \n", axis.i, axis.j, axis.k) >= 0;
+}
+
+}  // namespace
+
+int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
+    double mode = ABSOLUTE_MODE;
+    double current[3] = {0, 0, 0};
+    double previous[3] = {0, 0, 0};
+    AngleSet angles{};
+    int count = 0;
+    char piece[LINE_PIECE_SIZE];
+    while (std::fgets(piece, sizeof piece, input) != nullptr) {
+        read_positioning_mode(piece, mode);
+        if (mode == INCREMENTAL_MODE)
+            for (double& a : current) a = 0;
+        read_axis_words(piece, current);
+        for (int n = 0; n < 3; ++n) {
+            if (mode == INCREMENTAL_MODE) current[n] += previous[n];
+            previous[n] = current[n];
+            angles.slot[n] = current[n];
+        }
+        ToolAxis axis{};
+        convert_angles(kinematic_type, direction, angles, axis);
+        if (!write_annotated(output, piece, axis)) return CONVERT_WRITE_FAILED;
+        ++count;
+    }
+    if (std::ferror(input)) return CONVERT_INPUT_FAILED;
+    if (std::fflush(output) != 0 || std::ferror(output)) return CONVERT_WRITE_FAILED;
+    return count;
+}
+
+int reference_convert_nc_program(int kinematic_type, int direction, const char* input_path, const char* output_path) {
+    return convert_between_paths(
+        [](int type, int dir, std::FILE* in, std::FILE* out, int) { return reference_convert_nc_stream(type, dir, in, out); },
+        kinematic_type, direction, input_path, output_path, 1);
+}

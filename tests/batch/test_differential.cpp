@@ -1,0 +1,201 @@
+// The product's conversions against the plain formulation (fgets, sscanf, fprintf) on generated
+// inputs of every kind of line, on one thread and on several: same bytes, same return value.
+// Also the two number paths on their own, against sscanf("%lf") and "%.8f".
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "batch_files.h"
+#include "convert.h"
+#include "fast_numbers.h"
+#include "generate_input.h"
+#include "reference_convert.h"
+
+namespace {
+
+using namespace batch_test;
+
+using path_converter = int (*)(int, int, const char*, const char*);
+using jobs_converter = int (*)(int, int, const char*, const char*, int);
+
+// Where two outputs part, with the line around it, or empty when they are equal.
+std::string first_difference(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return "";
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    std::size_t line = expected.rfind('\n', at == 0 ? 0 : at - 1);
+    line = line == std::string::npos ? 0 : line + 1;
+    return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) + ", first difference at byte " +
+           std::to_string(at) + "\nexpected: " + expected.substr(line, at - line + 80) + "\nactual:   " + actual.substr(line, at - line + 80);
+}
+
+struct Flavour {
+    const char* id;
+    bool clsf;
+    bool odd_lines;
+    std::uint64_t seed;
+    std::size_t bytes;
+};
+
+void PrintTo(const Flavour& f, std::ostream* out) { *out << f.id; }
+
+class differential : public testing::TestWithParam<Flavour> {};
+
+// Every catalogue row's model, the spherical entry, a type no model has, and both directions.
+TEST_P(differential, output_and_count_equal_the_plain_formulation) {
+    const Flavour& f = GetParam();
+    scratch_dir dir(f.id);
+    const std::string input = f.clsf ? generate_clsf(f.seed, f.odd_lines, f.bytes) : generate_nc(f.seed, f.odd_lines, f.bytes);
+    write_bytes(dir.file("in"), input);
+    set_env("SOURCE_DATE_EPOCH", EPOCH);
+    const path_converter reference = f.clsf ? reference_convert_clsf_file : reference_convert_nc_program;
+    const jobs_converter product = f.clsf ? convert_clsf_file_jobs : convert_nc_program_jobs;
+    const int usual_direction = f.clsf ? 1 : 0;
+    for (int type = -1; type <= 9; ++type) {
+        for (int direction : {usual_direction, 1 - usual_direction}) {
+            if (direction != usual_direction && type != -1 && type != 0 && type != 1) continue;
+            const int expected_count = reference(type, direction, dir.file("in").c_str(), dir.file("expected").c_str());
+            const std::string expected = read_bytes(dir.file("expected"));
+            for (int jobs : {1, 4}) {
+                SCOPED_TRACE("type " + std::to_string(type) + " direction " + std::to_string(direction) + " jobs " + std::to_string(jobs));
+                EXPECT_EQ(product(type, direction, dir.file("in").c_str(), dir.file("actual").c_str(), jobs), expected_count);
+                EXPECT_EQ(first_difference(expected, read_bytes(dir.file("actual"))), "");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    generated, differential,
+    testing::Values(Flavour{"clsf_odd", true, true, 1, 400000}, Flavour{"clsf_odd_2", true, true, 2, 150000},
+                    Flavour{"clsf_typical", true, false, 3, 200000}, Flavour{"nc_odd", false, true, 4, 400000},
+                    Flavour{"nc_odd_2", false, true, 5, 150000}, Flavour{"nc_typical", false, false, 6, 200000}),
+    [](const testing::TestParamInfo<Flavour>& info) { return std::string(info.param.id); });
+
+// Columns whose extreme is a zero reached with both signs: tracking keeps the last one, also
+// across the chunks.
+TEST(differential, signed_zero_extremes_keep_the_last) {
+    scratch_dir dir("signed_zeros");
+    std::string input = "PAINT/COLOR,31\n";
+    for (int n = 0; n < 3000; ++n)
+        input += n % 4 == 0 ? "GOTO/1,2,3,0,0,1\n" : n % 4 == 1 ? "GOTO/1,2,3,-0,-0,1\n" : n % 4 == 2 ? "GOTO/1,2,3,0,-0.0,-1\n" : "$$\n";
+    write_bytes(dir.file("in"), input);
+    set_env("SOURCE_DATE_EPOCH", EPOCH);
+    for (int type = -1; type <= 8; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        EXPECT_EQ(convert_clsf_file_jobs(type, 1, dir.file("in").c_str(), dir.file("actual").c_str(), 4),
+                  reference_convert_clsf_file(type, 1, dir.file("in").c_str(), dir.file("expected").c_str()));
+        EXPECT_EQ(first_difference(read_bytes(dir.file("expected")), read_bytes(dir.file("actual"))), "");
+    }
+}
+
+// The default thread count comes from QIV_JOBS when it is a whole number of 1 or more.
+TEST(differential, jobs_from_the_environment) {
+    set_env("QIV_JOBS", "3");
+    EXPECT_EQ(default_conversion_jobs(), 3);
+    for (const char* invalid : {"0", "-2", "two", "3x", ""}) {
+        set_env("QIV_JOBS", invalid);
+        EXPECT_GE(default_conversion_jobs(), 1) << invalid;
+        EXPECT_NE(default_conversion_jobs(), 3) << invalid;
+    }
+    set_env("QIV_JOBS", "2");
+    scratch_dir dir("jobs_env");
+    write_bytes(dir.file("in"), generate_nc(7, true, 100000));
+    EXPECT_EQ(convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("a").c_str()),
+              reference_convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("b").c_str()));
+    EXPECT_EQ(read_bytes(dir.file("a")), read_bytes(dir.file("b")));
+#ifdef _WIN32
+    _putenv("QIV_JOBS=");
+#else
+    unsetenv("QIV_JOBS");
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// The number paths on their own.
+
+std::string printf_fixed8(double x) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.8f", x);
+    return text;
+}
+
+std::string fast_fixed8(double x) {
+    char text[FIXED8_SIZE];
+    return std::string(text, write_fixed8(text, x));
+}
+
+double from_bits(std::uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+TEST(fixed8, writes_what_printf_writes) {
+    const double max = std::numeric_limits<double>::max();
+    const std::vector<double> values = {
+        0.0, -0.0, 1e-10, -1e-10, -4.9e-9, -5e-9, -5.1e-9, 5e-9, 0.5e-8, 1.5e-8, 2.5e-8,       // signs and the last digit
+        1.0 / 512, 3.0 / 512, -1.0 / 512, 1023.0 / 512, (0x1p40 + 1) / 512, 0x1p52 / 512 + 0.5 / 512,  // exact ties
+        0.1, 180.00000307, -179.99999999999997, 999999.999, -999999.999, 123456789.123456785,
+        max, -max, 1e300, 0x1p100, 0x1p64, 1e22, 1e23, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::nan(""), -std::nan("")};
+    for (double x : values) EXPECT_EQ(fast_fixed8(x), printf_fixed8(x)) << std::hexfloat << x;
+    std::uint64_t state = 12345;
+    for (int n = 0; n < 200000; ++n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        // Random bits, then random values where the eighth decimal matters: every tie of it is
+        // an odd multiple of 1/512.
+        double x = n % 3 == 0 ? from_bits(state) : n % 3 == 1 ? static_cast<double>(static_cast<std::int64_t>(state >> 20) - (1LL << 43)) / 512
+                                                              : std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 90));
+        ASSERT_EQ(fast_fixed8(x), printf_fixed8(x)) << std::hexfloat << x;
+    }
+}
+
+TEST(plain_decimal, reads_what_sscanf_reads) {
+    const std::vector<std::string> texts = {"0", "-0", "1", "-1.5", ".5", "-.5", "5.", "0.1", "0.30000000000000004",
+                                            "179.99999999999999999999", "0.000000000000000000000000000000000001",
+                                            std::string(120, '9'), std::string("1") + std::string(100, '0') + ".5",
+                                            "0." + std::string(110, '0') + "7", "9007199254740993",
+                                            std::string("0.") + std::string(307, '0') + "22250738585072011",
+                                            std::string("0.") + std::string(330, '0') + "5"};
+    std::uint64_t state = 99;
+    std::vector<std::string> all = texts;
+    for (int n = 0; n < 50000; ++n) {
+        std::string t = (n & 1) ? "-" : "";
+        int digits = 1 + static_cast<int>(state % 40);
+        for (int d = 0; d < digits; ++d) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            t += static_cast<char>('0' + (state >> 33) % 10);
+            if (d == static_cast<int>((state >> 40) % 45)) t += '.';
+        }
+        all.push_back(t);
+    }
+    for (const std::string& t : all) {
+        double fast = -1;
+        double scanned = -2;
+        int used = 0;
+        const char* end = read_plain_decimal(t.data(), t.data() + t.size(), fast);
+        ASSERT_EQ(std::sscanf(t.c_str(), "%lf%n", &scanned, &used), 1) << t;
+        if (end == nullptr) continue;  // left to sscanf
+        EXPECT_EQ(end - t.data(), used) << t;
+        EXPECT_EQ(std::memcmp(&fast, &scanned, sizeof fast), 0) << t;
+    }
+    // Nothing but a plain decimal is taken.
+    for (const char* other : {"+1", "inf", "nan", " 1", "-", ".", "-.", "e5", "x1"}) {
+        double v = 7;
+        EXPECT_EQ(read_plain_decimal(other, other + std::strlen(other), v), nullptr) << other;
+    }
+    double v = 0;
+    const char* text = "1.5.3";
+    EXPECT_EQ(read_plain_decimal(text, text + 5, v), text + 3);
+}
+
+}  // namespace
