@@ -67,9 +67,7 @@ void read_input(Run& run) {
     if (!near_equal(length, 1.0)) {
         report_message(run.listing, INFORMATION,
                        u8"\t !! вектор={i,j,k} - не нормирован->нормируем... koef=%.3lf "_cp1251, 1.0 / length);
-        v.i /= length;
-        v.j /= length;
-        v.k /= length;
+        divide_by_length(v.i, v.j, v.k, length);
     }
     set_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD], v.i);
     set_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 1], v.j);

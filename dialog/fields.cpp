@@ -1,5 +1,6 @@
 #include "fields.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -89,4 +90,17 @@ void show_box(const char* format, ...) {
     std::string text = vformat_text(format, args);
     va_end(args);
     uc1601(text.c_str(), 1);
+}
+
+void divide_by_length(double& i, double& j, double& k, double length) {
+    if (std::isinf(length)) {
+        const double largest = std::fmax(std::fabs(i), std::fmax(std::fabs(j), std::fabs(k)));
+        i /= largest;
+        j /= largest;
+        k /= largest;
+        length = std::sqrt(i * i + j * j + k * k);
+    }
+    i /= length;
+    j /= length;
+    k /= length;
 }

@@ -47,6 +47,11 @@ void set_text(int dialog_id, StylerItemValue& value, const char* item, int attri
 // gives a row without axes and with a method no step is reserved for.
 const MachineRecord& selected_row(int index);
 
+// Divides (i, j, k) by its length. A length that overflowed (components beyond about 1e154) is
+// taken again from the vector shrunk by its largest component, so that such a vector becomes a
+// unit vector and not (0, 0, 0).
+void divide_by_length(double& i, double& j, double& k, double length);
+
 // A message box with a formatted text of any length.
 void show_box(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -81,8 +81,7 @@ int parse_instruction_line(int dialog_id) {
             x[2] = 1.0;
             length = 1.0;
         }
-        if (!near_equal(length, 1.0))
-            for (double& component : x) component /= length;
+        if (!near_equal(length, 1.0)) divide_by_length(x[0], x[1], x[2], length);
         for (int n = 0; n < 3; ++n) set_real(dialog_id, value, VALUE_FIELDS[VECTOR_FIELD + n], x[n]);
     } else {
         for (int n = 0; n < 3; ++n) {

@@ -37,7 +37,7 @@ bool parse_real(std::string_view word, double& value) {
     if (copy.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(copy.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return false;
     value = v;
     return true;
 }

@@ -24,7 +24,8 @@ bool parse_int(std::string_view word, int& value) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(copy.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
+    // The whole word: a NUL inside it ends the C text early but not the word.
+    if (end != copy.c_str() + copy.size() || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
 }
