@@ -19,6 +19,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "platform.h"
 #include "cp1251.h"
 #include "session.h"
 
@@ -126,15 +127,15 @@ int parse_arguments(const FileCommand& cmd, int argc, char** argv, Request& req)
 // Whether writing to output would overwrite the input, also through another name for it.
 bool is_same_file(const char* input, const std::string& output) {
     std::error_code error;
-    return std::filesystem::equivalent(input, output, error) && !error;
+    return std::filesystem::equivalent(file_path(input), file_path(output), error) && !error;
 }
 
 // A name the module can open and the stand-in host can find alike: both agree on ASCII.
 std::string link_name(const FileCommand& cmd, const std::filesystem::path& input) {
-    const std::string name = input.filename().string();
-    for (char ch : name)
-        if (static_cast<unsigned char>(ch) >= 0x80) return cmd.direction != 0 ? "input.cls" : "input.nc";
-    return name;
+    const std::u8string name = input.filename().u8string();
+    for (char8_t ch : name)
+        if (ch >= 0x80) return cmd.direction != 0 ? "input.cls" : "input.nc";
+    return std::string(name.begin(), name.end());
 }
 
 // The input under its own name in a fresh folder of its own, so that the module's copy (the name
@@ -150,8 +151,8 @@ bool stage_input(const FileCommand& cmd, const char* input, std::filesystem::pat
         folder.clear();
     }
     if (folder.empty()) return false;
-    name = link_name(cmd, input);
-    const fs::path target = fs::absolute(input, error);
+    name = link_name(cmd, file_path(input));
+    const fs::path target = fs::absolute(file_path(input), error);
     fs::create_symlink(target, folder / name, error);
     if (error) fs::copy_file(target, folder / name, error);
     return !error;
@@ -205,14 +206,14 @@ void binary_standard_output() {
 
 // The finished copy to its destination, byte for byte. 0, or the exit status of the failure.
 int deliver(const FileCommand& cmd, const std::filesystem::path& copy, const std::string& destination, bool to_stdout) {
-    std::FILE* from = std::fopen(copy.string().c_str(), "rb");
+    std::FILE* from = std::fopen(copy.string().c_str(), "rb");  // the scratch folder's own ASCII name
     if (from == nullptr) return file_error(cmd, "cannot read", copy.string(), errno);
     if (to_stdout) binary_standard_output();
-    std::FILE* to = to_stdout ? stdout : std::fopen(destination.c_str(), "wb");
+    std::FILE* to = to_stdout ? stdout : open_file(destination, "wb");
     if (to == nullptr) {
-        const int open_error = errno;
+        const int error = open_error(destination, errno);
         std::fclose(from);
-        return file_error(cmd, "cannot write", destination, open_error);
+        return file_error(cmd, "cannot write", destination, error);
     }
     char buffer[1 << 16];
     bool written = true;
@@ -225,8 +226,8 @@ int deliver(const FileCommand& cmd, const std::filesystem::path& copy, const std
     if (written) return 0;
     // A copy cut short must not pass for a finished one; a device or a link is left alone.
     std::error_code error;
-    if (!to_stdout && std::filesystem::is_regular_file(std::filesystem::symlink_status(destination, error)))
-        std::remove(destination.c_str());
+    if (!to_stdout && std::filesystem::is_regular_file(std::filesystem::symlink_status(file_path(destination), error)))
+        std::filesystem::remove(file_path(destination), error);
     return file_error(cmd, "writing failed for", to_stdout ? "standard output" : destination, write_error);
 }
 
@@ -240,7 +241,7 @@ int run(const FileCommand& cmd, const Request& req) {
     }
     standin::SessionRecord record;
     std::error_code error;
-    if (!fs::is_regular_file(req.input, error)) {
+    if (!fs::is_regular_file(file_path(req.input), error)) {
         // The module tells what it thinks of a path that names no file.
         if (!run_file_mode(cmd, req, req.input, record)) return EXIT_FILE_PROBLEM;
         print_boxes(record, stderr);

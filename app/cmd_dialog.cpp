@@ -16,6 +16,7 @@
 #endif
 
 #include "commands.h"
+#include "platform.h"
 #include "cp1251.h"
 #include "session.h"
 
@@ -142,7 +143,7 @@ int cmd_dialog(int argc, char** argv) {
         std::string origin = script != nullptr ? script : "<stdin>";
         bool read = false;
         if (script != nullptr) {
-            std::ifstream in(script, std::ios::binary);
+            std::ifstream in(file_path(script), std::ios::binary);
             read = in && read_all(in, text);
         } else {
             read = read_all(std::cin, text);

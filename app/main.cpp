@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "platform.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ void usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CommandLine command_line;
+    use_utf8_command_line(argc, argv, command_line);
+    use_utf8_terminal();
     if (argc < 2) {
         usage(stderr);
         return 2;

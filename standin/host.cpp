@@ -48,8 +48,8 @@ const char* base_fail_text(int status) {
 
 std::string temp_folder() {
     for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') return value;
+        std::string value;
+        if (environment_variable(name, value) && !value.empty()) return value;
     }
 #if defined(_WIN32)
     return ".";
@@ -66,8 +66,8 @@ bool is_regular_file(const std::string& path) {
 }  // namespace
 
 std::string syslog_path() {
-    const char* setting = std::getenv("QIV_SYSLOG");
-    if (setting == nullptr) return temp_folder() + "/qiv_syslog.txt";
+    std::string setting;
+    if (!environment_variable("QIV_SYSLOG", setting)) return temp_folder() + "/qiv_syslog.txt";
     return setting;
 }
 
@@ -160,15 +160,11 @@ int UF_translate_variable(const char* name, char** value) {
     if (value == nullptr) return standin::STATUS_BAD_ARGUMENT;
     *value = nullptr;
     if (name == nullptr) return standin::STATUS_BAD_ARGUMENT;
-    const char* raw = std::getenv(name);
-    if (raw == nullptr) return 0;
+    std::string raw;
+    if (!standin::environment_variable(name, raw)) return 0;
     // The module sees Windows-1251, whatever the process environment holds.
     std::string& kept = host().variables[name];
-#if defined(_WIN32)
-    kept = raw;
-#else
     kept = cp1251::from_utf8(raw);
-#endif
     *value = kept.data();
     return 0;
 }

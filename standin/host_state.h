@@ -11,6 +11,9 @@
 
 namespace standin {
 
+// A variable of the process environment in UTF-8; false when unset. An empty value counts as set.
+bool environment_variable(const char* name, std::string& value);
+
 struct OpenDialog {
     int id = 0;
     DialogState state;

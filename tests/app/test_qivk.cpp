@@ -1,10 +1,6 @@
 // Runs the built qivk as a user would and checks what it prints and how it exits.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,49 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "../support/portable.h"
+
 namespace {
 
-struct Outcome {
-    int status;  // exit status, or -1 when the process did not exit normally
-    std::string out;
-    std::string err;
-};
+using portable::Outcome;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// POSIX only: the tool is tested where it is built for Linux.
 Outcome run_qivk(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    char out_name[] = "/tmp/qivk_test_out_XXXXXX";
-    char err_name[] = "/tmp/qivk_test_err_XXXXXX";
-    int out_fd = stdout_path ? open(stdout_path, O_WRONLY) : mkstemp(out_name);
-    int err_fd = mkstemp(err_name);
-    if (out_fd < 0 || err_fd < 0) return {-1, "", "cannot create the capture files"};
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QIVK_PATH));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        execv(QIVK_PATH, argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    close(out_fd);
-    close(err_fd);
-    Outcome r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, stdout_path ? "" : slurp(out_name), slurp(err_name)};
-    if (!stdout_path) unlink(out_name);
-    unlink(err_name);
-    return r;
+    portable::RunOptions options;
+    if (stdout_path != nullptr) options.stdout_path = stdout_path;
+    return portable::run_program(QIVK_PATH, args, options);
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -251,8 +214,8 @@ TEST(qivk_machines, table_aligned_by_characters_not_bytes) {
 }
 
 TEST(qivk_machines, failed_write_is_reported) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    Outcome r = run_qivk({"machines"}, "/dev/full");
+    if (portable::FULL_DEVICE == nullptr) GTEST_SKIP() << "no device that refuses writes on this platform";
+    Outcome r = run_qivk({"machines"}, portable::FULL_DEVICE);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "qivk machines: cannot write the standard output\n");
 }

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "../support/portable.h"
+
 namespace batch_test {
 
 // The date line of every test conversion: 2023-11-14 22:13:20 UTC.
@@ -32,6 +34,17 @@ inline void write_bytes(const std::filesystem::path& path, const std::string& by
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+// A converter's copy as text: the platform's CR LF, written by the text-mode output, read as LF.
+inline std::string read_text(const std::filesystem::path& path) { return portable::as_text(read_bytes(path)); }
+
+// Windows' text-mode input hands a CR LF to the converter as LF alone, so an input with CR LF
+// converts there without the blank its CR gives elsewhere; scripts/compare-windows-outputs
+// compares those copies with the Linux build's.
+inline bool cr_hidden_by_text_mode(const std::string& input) {
+    return portable::TEXT_MODE_WRITES_CRLF && input.find('\r') != std::string::npos;
+}
+inline constexpr const char* CR_HIDDEN = "Windows text-mode input drops the CR of CR LF before the converter reads it";
 
 // A fresh folder of its own for each test, removed afterwards.
 struct scratch_dir {

@@ -37,7 +37,7 @@ Conversion convert(converter run, int kinematic_type, int direction, const std::
     int result = run(kinematic_type, direction, dir.file("in").c_str(), dir.file("in.log").c_str());
     std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(read_bytes(dir.file("in")), input) << "the input must never change";
-    return {result, read_bytes(dir.file("in.log")), messages};
+    return {result, read_text(dir.file("in.log")), messages};
 }
 
 std::string clsf_header(int kinematic_type, int direction) {
@@ -77,6 +77,7 @@ class clsf_cases : public testing::TestWithParam<ClsfCase> {};
 
 TEST_P(clsf_cases, body_and_count) {
     const ClsfCase& c = GetParam();
+    if (cr_hidden_by_text_mode(c.input)) GTEST_SKIP() << CR_HIDDEN;
     Conversion r = convert(convert_clsf_file, c.kinematic_type, TO_ANGLES, c.input);
     EXPECT_EQ(r.result, c.count);
     EXPECT_EQ(clsf_body(r.output, c.kinematic_type), c.body);
@@ -181,6 +182,7 @@ TEST_P(nc_cases, angles_per_line) {
         input += c.lines[n];
         expected += nc_line(VARIAXIS, c.lines[n], c.abc[n]);
     }
+    if (cr_hidden_by_text_mode(input)) GTEST_SKIP() << CR_HIDDEN;
     Conversion r = convert(convert_nc_program, VARIAXIS, TO_VECTOR, input);
     EXPECT_EQ(r.result, static_cast<int>(c.lines.size()));
     EXPECT_EQ(r.output, expected);
@@ -283,7 +285,9 @@ TEST_P(conversion_failures, output_equal_to_input_is_refused) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'запись'"_cp1251), std::string::npos);
     EXPECT_EQ(read_bytes(dir.file("in")), "GOTO/1,2,3,0,0,1\n");
     // The same file under another name: a link named like the log.
-    std::filesystem::create_symlink(dir.file("in"), dir.file("in.log"));
+    std::error_code no_link;
+    std::filesystem::create_symlink(dir.file("in"), dir.file("in.log"), no_link);
+    if (no_link) GTEST_SKIP() << "symbolic links need a privilege on Windows: " << no_link.message();
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in.log").c_str()), CONVERT_OUTPUT_FAILED);
     testing::internal::GetCapturedStderr();
@@ -322,7 +326,7 @@ TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
         scratch_dir dir("date");
         write_bytes(dir.file("in"), "");
         convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
-        std::string out = read_bytes(dir.file("out"));
+        std::string out = read_text(dir.file("out"));
         std::string date = out.substr(0, out.find('\n') + 1);
         EXPECT_NE(date, EPOCH_DATE_LINE) << epoch;
         // "$$ Current date : " and ctime's 24 characters and line end.

@@ -2,36 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/portable.h"
 #include "batch_files.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace {
 
 using namespace batch_test;
+using portable::Outcome;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs qivk with arguments that are already quoted for the shell.
-Outcome qivk(const scratch_dir& dir, const std::string& args, const std::string& redirect_out = "") {
-    std::string out = dir.file("stdout");
-    std::string err = dir.file("stderr");
-    std::string command = "cd '" + dir.path.string() + "' && '" QIVK_PATH "' " + args + " >" +
-                          (redirect_out.empty() ? "'" + out + "'" : redirect_out) + " 2>'" + err + "'";
-    int status = std::system(command.c_str());
-#ifndef _WIN32
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return {status, read_bytes(out), read_bytes(err)};
+// Runs qivk in dir with the words of args, each a separate argument.
+Outcome qivk(const scratch_dir& dir, const std::string& args, const char* stdout_path = nullptr) {
+    std::vector<std::string> words;
+    std::istringstream in(args);
+    for (std::string word; in >> word;) words.push_back(word);
+    portable::RunOptions options;
+    options.directory = dir.path.string();
+    if (stdout_path != nullptr) options.stdout_path = stdout_path;
+    return portable::run_program(QIVK_PATH, words, options);
 }
 
 std::string golden(const std::string& name) { return read_bytes(source_dir() / "tests" / "golden" / name); }
@@ -53,14 +45,14 @@ TEST_F(qivk_convert, clsf_writes_file_log_next_to_input) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Файл  ->\n part.cls.log \n создан ... \n Число просмотренных строк =35 \n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read_bytes(dir.file("part.cls.log")), golden("clsf/variaxis_630/expected.log"));
+    EXPECT_EQ(read_bytes(dir.file("part.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
     EXPECT_EQ(read_bytes(dir.file("part.cls")), cls);
 }
 
 TEST_F(qivk_convert, existing_log_is_replaced) {
     write_bytes(dir.file("part.cls.log"), std::string(100000, 'x'));
     EXPECT_EQ(qivk(dir, "clsf -m 2 part.cls").status, 0);
-    EXPECT_EQ(read_bytes(dir.file("part.cls.log")), golden("clsf/variaxis_630/expected.log"));
+    EXPECT_EQ(read_bytes(dir.file("part.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
 }
 
 TEST_F(qivk_convert, nc_with_output_path) {
@@ -68,7 +60,7 @@ TEST_F(qivk_convert, nc_with_output_path) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Файл  ->\n prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
                      "qivk nc: the copy is in annotated.txt\n");
-    EXPECT_EQ(read_bytes(dir.file("annotated.txt")), golden("nc/variaxis_630/expected.log"));
+    EXPECT_EQ(read_bytes(dir.file("annotated.txt")), portable::as_written(golden("nc/variaxis_630/expected.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog.nc.log")));
 }
 
@@ -92,7 +84,7 @@ TEST_F(qivk_convert, spherical_and_none_rows_use_the_spherical_transform) {
 }
 
 TEST_F(qivk_convert, machine_by_cyrillic_name) {
-    Outcome r = qivk(dir, "nc -m '\xD0\x92\xD0\xA4-5BC' prog.nc -o -");  // "ВФ-5BC", all look-alikes typed in Cyrillic
+    Outcome r = qivk(dir, "nc -m \xD0\x92\xD0\xA4-5BC prog.nc -o -");  // "ВФ-5BC", all look-alikes typed in Cyrillic
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -107,8 +99,13 @@ class qivk_convert_failures : public qivk_convert, public testing::WithParamInte
 
 TEST_P(qivk_convert_failures, status_and_message) {
     const FailureCase& c = GetParam();
+    if (std::strstr(c.args, "/dev/full") != nullptr && portable::FULL_DEVICE == nullptr)
+        GTEST_SKIP() << "no device that refuses writes on this platform";
     std::filesystem::create_directory(dir.file("folder"));
-    std::filesystem::create_symlink(dir.file("part.cls"), dir.file("link.cls"));
+    std::error_code no_link;
+    std::filesystem::create_symlink(dir.file("part.cls"), dir.file("link.cls"), no_link);
+    if (no_link && std::strstr(c.args, "link.cls") != nullptr)
+        GTEST_SKIP() << "symbolic links need a privilege on Windows: " << no_link.message();
     Outcome r = qivk(dir, c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
@@ -141,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
 
 TEST_F(qivk_convert, stdout_full_is_a_failure) {
+    if (portable::FULL_DEVICE == nullptr) GTEST_SKIP() << "no device that refuses writes on this platform";
     Outcome r = qivk(dir, "nc -m 2 prog.nc -o -", "/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "qivk nc: writing failed for 'standard output': No space left on device\n");

@@ -16,7 +16,7 @@ std::string annotations(const std::string& program) {
     scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
     write_bytes(dir.file("in"), program);
     EXPECT_GE(convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("out").c_str()), 0);
-    std::string output = read_bytes(dir.file("out"));
+    std::string output = read_text(dir.file("out"));
     std::string kept;
     for (std::size_t at = output.find("  $$  "); at != std::string::npos; at = output.find("  $$  ", at + 1))
         kept += output.substr(at, output.find('\n', at) - at + 1);
@@ -36,7 +36,7 @@ TEST(wide_pieces, non_finite_clsf_axis_copied) {
     std::string record = "GOTO/1,2,3,0,0," + std::string(400, '9') + "\n";
     write_bytes(dir.file("in"), record);
     EXPECT_EQ(convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str()), 1);
-    EXPECT_NE(read_bytes(dir.file("out")).find("\n" + record + "$$ ===="), std::string::npos);
+    EXPECT_NE(read_text(dir.file("out")).find("\n" + record + "$$ ===="), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/portable.h"
 #include "callbacks.h"
 #include "cp1251.h"
 
@@ -66,7 +67,7 @@ const standin::ItemState& Shown::item(std::string_view name) const {
 Shown run_dialog(std::string_view script, std::vector<std::pair<bool, std::string>> fileboxes,
                  int refuse_initialize_after) {
     // The host's system log stays in the record, not in a file.
-    setenv("QIV_SYSLOG", "", 1);
+    portable::set_env("QIV_SYSLOG", "");
     std::vector<standin::Action> actions;
     std::string error;
     EXPECT_TRUE(standin::parse_script(script, "test", actions, error)) << error;

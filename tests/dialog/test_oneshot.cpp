@@ -3,13 +3,13 @@
 // output and standard error and its exit status. QIV_UPDATE_GOLDEN=1 rewrites the .expected files.
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../support/portable.h"
 #include "session.h"
 
 namespace fs = std::filesystem;
@@ -18,26 +18,11 @@ namespace {
 
 fs::path cases_dir() { return fs::path(source_root()) / "tests" / "dialog" / "oneshot"; }
 
-std::string quoted(const std::string& arg) {
-    std::string out = "'";
-    for (char ch : arg) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return out + "'";
-}
-
-// POSIX shell: the tool is tested where it is built for Linux.
 std::string run_qivk(const std::vector<std::string>& args) {
-    const fs::path capture = fs::temp_directory_path() / ("qiv_oneshot_" + std::to_string(std::random_device{}()));
-    std::string command = quoted(QIVK_PATH);
-    for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted(capture.string() + ".out") + " 2>" + quoted(capture.string() + ".err");
     // The module's system-log lines are not part of what is compared.
-    const int status = std::system(("QIV_SYSLOG= " + command).c_str());
-    std::string record = "=== stdout\n" + read_file(capture.string() + ".out") + "=== stderr\n" +
-                         read_file(capture.string() + ".err") + "=== exit " +
-                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "\n";
-    fs::remove(capture.string() + ".out");
-    fs::remove(capture.string() + ".err");
-    return record;
+    portable::set_env("QIV_SYSLOG", "");
+    const portable::Outcome r = portable::run_program(QIVK_PATH, args);
+    return "=== stdout\n" + r.out + "=== stderr\n" + r.err + "=== exit " + std::to_string(r.status) + "\n";
 }
 
 class OneShot : public testing::TestWithParam<std::string> {};

@@ -3,13 +3,12 @@
 // log shows where the dialog opened.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/portable.h"
 #include "callbacks.h"
 #include "cp1251.h"
 #include "entry.h"
@@ -46,17 +45,17 @@ protected:
         for (const char* v : variables) {
             const char* value = std::getenv(v);
             if (value != nullptr) saved.emplace_back(v, value);
-            unsetenv(v);
+            portable::unset_env(v);
         }
-        setenv("QIV_SYSLOG", "", 1);
+        portable::set_env("QIV_SYSLOG", "");
         // Short, so that the failure texts (bounded by the host) still hold the whole path.
-        folder = fs::temp_directory_path() / ("qiv_e" + std::to_string(getpid()));
+        folder = fs::temp_directory_path() / ("qiv_e" + std::to_string(portable::process_id()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
     void TearDown() override {
-        fs::remove_all(folder);
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        portable::remove_tree(folder);
+        for (const auto& [name, value] : saved) portable::set_env(name.c_str(), value);
     }
     void install(const fs::path& where) {
         fs::create_directories(where);
@@ -87,7 +86,7 @@ const StylerCallbackRow callback_table[CALLBACK_COUNT] = {
 
 TEST_F(DialogSearch, only_home_with_the_file_directly_in_it) {
     install(folder);
-    setenv("HOME", folder.c_str(), 1);
+    portable::set_env("HOME", folder.string());
     std::string errors;
     int return_code = 0;
     standin::SessionRecord record = enter(errors, return_code);
@@ -111,8 +110,8 @@ TEST_F(DialogSearch, only_home_with_the_file_directly_in_it) {
 
 TEST_F(DialogSearch, user_dir_with_the_file_in_its_application_folder_is_the_only_path_tried) {
     install(folder / "application");
-    setenv("UGII_USER_DIR", folder.c_str(), 1);
-    setenv("HOME", "/nonexistent", 1);
+    portable::set_env("UGII_USER_DIR", folder.string());
+    portable::set_env("HOME", "/nonexistent");
     std::string errors;
     int return_code = -1;
     standin::SessionRecord record = enter(errors, return_code);
@@ -126,7 +125,7 @@ TEST_F(DialogSearch, user_dir_with_the_file_in_its_application_folder_is_the_onl
 
 TEST_F(DialogSearch, a_value_ending_in_a_backslash_is_used_as_it_is) {
     install(folder / "application");
-    setenv("UGII_SITE_DIR", (folder.string() + "\\").c_str(), 1);
+    portable::set_env("UGII_SITE_DIR", (folder.string() + "\\").c_str());
     std::string errors;
     int return_code = -1;
     standin::SessionRecord record = enter(errors, return_code);
@@ -154,8 +153,8 @@ TEST_F(DialogSearch, no_variable_defined_logs_seven_lines_and_shows_the_dont_loa
 }
 
 TEST_F(DialogSearch, every_attempt_failing_with_a_positive_status_reports_each_and_shows_no_box) {
-    setenv("UGII_TMP_DIR", (folder / "a").c_str(), 1);
-    setenv("HOME", (folder / "b").c_str(), 1);
+    portable::set_env("UGII_TMP_DIR", (folder / "a").string());
+    portable::set_env("HOME", (folder / "b").string());
     int result = 0;
     testing::internal::CaptureStderr();
     standin::SessionRecord record = standin::run_session({}, [&] {
@@ -179,7 +178,7 @@ TEST_F(DialogSearch, a_value_longer_than_the_usual_path_buffer_is_tried_whole) {
     fs::path deep = folder;
     while (deep.string().size() < 300) deep /= std::string(60, 'd');
     install(deep);
-    setenv("HOME", deep.c_str(), 1);
+    portable::set_env("HOME", deep.string());
     std::string errors;
     int return_code = -1;
     standin::SessionRecord record = enter(errors, return_code);
@@ -189,7 +188,7 @@ TEST_F(DialogSearch, a_value_longer_than_the_usual_path_buffer_is_tried_whole) {
 
 TEST_F(DialogSearch, a_refused_initialize_logs_nothing_and_still_returns_0) {
     install(folder / "application");
-    setenv("UGII_USER_DIR", folder.c_str(), 1);
+    portable::set_env("UGII_USER_DIR", folder.string());
     standin::SessionOptions refusing;
     refusing.refuse_initialize_after = 0;
     std::string errors;

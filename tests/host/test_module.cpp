@@ -1,12 +1,12 @@
 // The built module, loaded from its shared library into a process that links the stand-in host,
 // entered through ufusr, run through a short scripted session and unloaded.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "../support/portable.h"
 #include "cp1251.h"
 #include "standin.h"
 
@@ -17,17 +17,17 @@ TEST(module, loads_runs_a_scripted_session_and_unloads) {
     fs::remove_all(folder);
     fs::create_directories(folder / "application");
     fs::copy_file(QIV_DIALOG_FILE, folder / "application" / "qiv_kinematics.dlg");
-    setenv("UGII_USER_DIR", folder.c_str(), 1);
-    setenv("QIV_SYSLOG", "", 1);
+    portable::set_env("UGII_USER_DIR", folder.string());
+    portable::set_env("QIV_SYSLOG", "");
 
-    void* module = dlopen(QIV_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto ufusr = reinterpret_cast<void (*)(char*, int*, int)>(dlsym(module, "ufusr"));
-    auto ask_unload = reinterpret_cast<int (*)()>(dlsym(module, "ufusr_ask_unload"));
-    auto cleanup = reinterpret_cast<void (*)()>(dlsym(module, "ufusr_cleanup"));
+    void* module = portable::load_module(QIV_MODULE_FILE);
+    ASSERT_NE(module, nullptr) << portable::loader_error();
+    auto ufusr = reinterpret_cast<void (*)(char*, int*, int)>(portable::module_symbol(module, "ufusr"));
+    auto ask_unload = reinterpret_cast<int (*)()>(portable::module_symbol(module, "ufusr_ask_unload"));
+    auto cleanup = reinterpret_cast<void (*)()>(portable::module_symbol(module, "ufusr_cleanup"));
     ASSERT_TRUE(ufusr != nullptr && ask_unload != nullptr && cleanup != nullptr);
-    EXPECT_EQ(dlsym(module, "load_dialog"), nullptr);
-    EXPECT_EQ(dlsym(module, "report_message"), nullptr);
+    EXPECT_EQ(portable::module_symbol(module, "load_dialog"), nullptr);
+    EXPECT_EQ(portable::module_symbol(module, "report_message"), nullptr);
 
     std::vector<standin::Action> actions;
     std::string error;
@@ -57,6 +57,6 @@ TEST(module, loads_runs_a_scripted_session_and_unloads) {
 
     EXPECT_EQ(ask_unload(), 1);
     cleanup();
-    EXPECT_EQ(dlclose(module), 0);
+    EXPECT_TRUE(portable::unload_module(module));
     fs::remove_all(folder);
 }

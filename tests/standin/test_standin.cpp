@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/portable.h"
 #include "cp1251.h"
 #include "host_api.h"
 #include "standin.h"
@@ -231,7 +232,11 @@ TEST_F(TempFolder, backslash_paths_open_with_the_platform_separator) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(record.dialogs_run, 1);
     EXPECT_EQ(record.dialog.file, (folder / "application" / "qiv_kinematics.dlg").string());
+#if defined(_WIN32)
+    EXPECT_EQ(standin::native_path("a\\\\b\\c"), "a\\\\b\\c");
+#else
     EXPECT_EQ(standin::native_path("a\\\\b\\c"), "a//b/c");
+#endif
 }
 
 TEST(delivery, each_action_reaches_its_callback_row_with_its_reason) {
@@ -492,8 +497,8 @@ TEST(failure_texts, every_status_has_one_that_fits) {
 }
 
 TEST_F(TempFolder, environment_and_file_existence) {
-    setenv("QIV_TEST_VARIABLE", "C:\\work", 1);
-    unsetenv("QIV_TEST_UNSET");
+    portable::set_env("QIV_TEST_VARIABLE", "C:\\work");
+    portable::unset_env("QIV_TEST_UNSET");
     std::string file = write("present.cls", "x");
     char* value = reinterpret_cast<char*>(1);
     int missing[3] = {-1, -1, -1};
@@ -514,7 +519,7 @@ TEST_F(TempFolder, environment_and_file_existence) {
 
 TEST_F(TempFolder, system_log_goes_to_the_file_of_the_setting) {
     std::string log = (folder / "sys.log").string();
-    setenv("QIV_SYSLOG", log.c_str(), 1);
+    portable::set_env("QIV_SYSLOG", log);
     SessionRecord record = standin::run_session({}, [] {
         UF_print_syslog("one", 0);
         UF_print_syslog("two \n ", 0);
@@ -525,9 +530,9 @@ TEST_F(TempFolder, system_log_goes_to_the_file_of_the_setting) {
     EXPECT_EQ(text, "one\ntwo \n \nthree\n");
     EXPECT_EQ(record.syslog, (std::vector<std::string>{"one", "two \n ", "three\n"}));
 
-    setenv("QIV_SYSLOG", "", 1);
+    portable::set_env("QIV_SYSLOG", "");
     EXPECT_EQ(standin::syslog_path(), "");
-    unsetenv("QIV_SYSLOG");
+    portable::unset_env("QIV_SYSLOG");
     EXPECT_FALSE(standin::syslog_path().empty());
 }
 

@@ -1,0 +1,74 @@
+#include "platform.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#if defined(_WIN32)
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
+#  include <shellapi.h>
+#endif
+
+#if defined(_WIN32)
+namespace {
+
+std::string utf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string out(static_cast<std::size_t>(size - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+#endif
+
+void use_utf8_command_line(int& argc, char**& argv, CommandLine& storage) {
+#if defined(_WIN32)
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return;
+    storage.texts.clear();
+    for (int n = 0; n < count; ++n) storage.texts.push_back(utf8(wide[n]));
+    LocalFree(wide);
+    storage.argv.clear();
+    for (std::string& text : storage.texts) storage.argv.push_back(text.data());
+    storage.argv.push_back(nullptr);
+    argc = count;
+    argv = storage.argv.data();
+#else
+    (void)argc, (void)argv, (void)storage;
+#endif
+}
+
+void use_utf8_terminal() {
+#if defined(_WIN32)
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
+std::filesystem::path file_path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::FILE* open_file(const std::string& utf8, const char* mode) {
+#if defined(_WIN32)
+    const std::wstring wide_mode(mode, mode + std::strlen(mode));
+    return _wfopen(file_path(utf8).c_str(), wide_mode.c_str());
+#else
+    return std::fopen(utf8.c_str(), mode);
+#endif
+}
+
+int open_error(const std::string& utf8, int error) {
+#if defined(_WIN32)
+    std::error_code ignored;
+    if (error == EACCES && std::filesystem::is_directory(file_path(utf8), ignored)) return EISDIR;
+#else
+    (void)utf8;
+#endif
+    return error;
+}

@@ -1,0 +1,28 @@
+// What differs between the platforms qivk runs on: the command line, the terminal, file names.
+#ifndef QIV_APP_PLATFORM_H
+#define QIV_APP_PLATFORM_H
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The command line in UTF-8, whatever code page the platform hands to main; storage keeps the texts
+// that argv then points into.
+struct CommandLine {
+    std::vector<std::string> texts;
+    std::vector<char*> argv;
+};
+void use_utf8_command_line(int& argc, char**& argv, CommandLine& storage);
+
+// A terminal that shows what qivk prints, UTF-8, as UTF-8.
+void use_utf8_terminal();
+
+// A file name given in UTF-8, in the platform's form.
+std::filesystem::path file_path(const std::string& utf8);
+std::FILE* open_file(const std::string& utf8, const char* mode);
+
+// The errno of a failed open, as the user should read it: Windows refuses a folder with EACCES.
+int open_error(const std::string& utf8, int error);
+
+#endif
