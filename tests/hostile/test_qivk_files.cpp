@@ -9,7 +9,7 @@ namespace {
 
 using namespace hostile;
 
-const std::string ten_mb(10 * 1024 * 1024, 'X');
+std::string ten_mb() { return std::string(10 * 1024 * 1024, 'X'); }
 const std::string digits400(400, '7');
 
 // Binary bytes without the address letters, so that every line stays at A = C = 0.
@@ -23,11 +23,12 @@ std::string binary_bytes(std::size_t size) {
     return bytes;
 }
 
+// The inputs are made when the case runs, not when the tests are listed.
 struct FileCase {
     const char* id;
     const char* command;  // clsf or nc
-    std::string input;
-    std::string expected;  // the NC copy, or the CLSF copy's body
+    std::string (*input)();
+    std::string (*expected)();  // the NC copy, or the CLSF copy's body
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.id; }
@@ -37,8 +38,9 @@ class qivk_hostile_files : public testing::TestWithParam<FileCase> {};
 TEST_P(qivk_hostile_files, correct_copy_and_input_untouched) {
     setenv("SOURCE_DATE_EPOCH", EPOCH, 1);
     const FileCase& c = GetParam();
+    const std::string expected = c.expected();
     Scratch dir;
-    write_bytes(dir / "in", c.input);
+    write_bytes(dir / "in", c.input());
     const Snapshot before = snapshot(dir / "in");
     Outcome r = run_qivk(dir.path, {c.command, "-m", "2", "in"});
     expect_clean_end(r);
@@ -46,43 +48,51 @@ TEST_P(qivk_hostile_files, correct_copy_and_input_untouched) {
     EXPECT_TRUE(snapshot(dir / "in") == before) << "the input changed";
     const std::string copy = read_bytes(dir / "in.log");
     const std::string actual = std::strcmp(c.command, "clsf") == 0 ? clsf_body(copy) : copy;
-    EXPECT_EQ(actual.size(), c.expected.size());
-    EXPECT_TRUE(actual == c.expected) << "the copy differs at byte "
-                                      << std::mismatch(actual.begin(), actual.end(), c.expected.begin(), c.expected.end()).first - actual.begin();
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected) << "the copy differs at byte "
+                                    << std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin();
 }
 
 const std::string record = "GOTO/1,2,3,0,0.6,0.8";
 const std::string axis_x = " $$  90.00000154  0.00000000  90.00000154  |  -90.00000154  0.00000000  270.00000461\n";
+const std::string nc_nul = std::string("N1 X\0Y\nN2\0\n\0", 12);
+const std::string clsf_numbers = "GOTO/1e308,-0,1e-320,0,0.6,0.8\nGOTO/1,2,3,1e308,0,0\nGOTO/1,2,3,1e308,-0,1e-320\n"
+                                 "GOTO/1,2,3,nan,0,1\nGOTO/1,2,3,0,inf,1\nGOTO/1,2,3,0,1e309,1\nGOTO/" + digits400 + ",0,0,0,0,1\n";
+const std::string nc_no_number = "Anan Binf Cinf\nA-.+ C.\nA" + std::string(1, '\xB9') + "5\n";
 
 INSTANTIATE_TEST_SUITE_P(
     table, qivk_hostile_files,
     testing::Values(
         // A 10 MB line is read in pieces like any long line, every byte kept.
-        FileCase{"clsf_10mb_line", "clsf", ten_mb + "\n" + record + "\n", ten_mb + "\n" + record + " " + CLSF_06_08},
-        FileCase{"nc_10mb_line", "nc", "N1 " + ten_mb + "\nN2 X1\n", nc_copy_at_zero("N1 " + ten_mb + "\nN2 X1\n")},
+        FileCase{"clsf_10mb_line", "clsf", [] { return ten_mb() + "\n" + record + "\n"; },
+                 [] { return ten_mb() + "\n" + record + " " + CLSF_06_08; }},
+        FileCase{"nc_10mb_line", "nc", [] { return "N1 " + ten_mb() + "\nN2 X1\n"; },
+                 [] { return nc_copy_at_zero("N1 " + ten_mb() + "\nN2 X1\n"); }},
         // A NUL ends the text of its piece, for reading and for the copy alike; a piece that
         // starts with one adds nothing.
-        FileCase{"clsf_nul_inside", "clsf", record + std::string("\0 tail\nPAINT\0X\n", 15), record + CLSF_06_08 + "PAINT\n"},
-        FileCase{"clsf_nul_first_on_last_line", "clsf", std::string("PAINT\n\0\n\0END", 12), "PAINT\n"},
-        FileCase{"nc_nul_inside", "nc", std::string("N1 X\0Y\nN2\0\n\0", 12),
-                 std::string("N1 X") + NC_ZERO + "N2" + NC_ZERO + NC_ZERO},
+        FileCase{"clsf_nul_inside", "clsf", [] { return record + std::string("\0 tail\nPAINT\0X\n", 15); },
+                 [] { return record + CLSF_06_08 + "PAINT\n"; }},
+        FileCase{"clsf_nul_first_on_last_line", "clsf", [] { return std::string("PAINT\n\0\n\0END", 12); },
+                 [] { return std::string("PAINT\n"); }},
+        FileCase{"nc_nul_inside", "nc", [] { return nc_nul; }, [] { return std::string("N1 X") + NC_ZERO + "N2" + NC_ZERO + NC_ZERO; }},
         // Only LF ends a line: a file with CR line ends is one long line, its CRs blanked where annotated.
-        FileCase{"clsf_cr_only", "clsf", record + "\rPAINT/COLOR,1\r" + record + "\r",
-                 blanked(record + "\rPAINT/COLOR,1\r" + record + "\r") + CLSF_06_08},
-        FileCase{"nc_cr_only", "nc", "N1 X1\rN2 X2\rN3 X3", nc_copy_at_zero("N1 X1\rN2 X2\rN3 X3")},
-        FileCase{"clsf_binary", "clsf", "PAINT\n" + binary_bytes(65536), clsf_copy_of_text("PAINT\n" + binary_bytes(65536))},
-        FileCase{"nc_binary", "nc", binary_bytes(65536), nc_copy_at_zero(binary_bytes(65536))},
+        FileCase{"clsf_cr_only", "clsf", [] { return record + "\rPAINT/COLOR,1\r" + record + "\r"; },
+                 [] { return blanked(record + "\rPAINT/COLOR,1\r" + record + "\r") + CLSF_06_08; }},
+        FileCase{"nc_cr_only", "nc", [] { return std::string("N1 X1\rN2 X2\rN3 X3"); },
+                 [] { return nc_copy_at_zero("N1 X1\rN2 X2\rN3 X3"); }},
+        FileCase{"clsf_binary", "clsf", [] { return "PAINT\n" + binary_bytes(65536); },
+                 [] { return clsf_copy_of_text("PAINT\n" + binary_bytes(65536)); }},
+        FileCase{"nc_binary", "nc", [] { return binary_bytes(65536); }, [] { return nc_copy_at_zero(binary_bytes(65536)); }},
         // x, y and z are not used; a huge axis is normalised; a number that is not finite (or
         // too long for a piece) leaves the record unconverted.
-        FileCase{"clsf_numbers", "clsf",
-                 "GOTO/1e308,-0,1e-320,0,0.6,0.8\nGOTO/1,2,3,1e308,0,0\nGOTO/1,2,3,1e308,-0,1e-320\n"
-                 "GOTO/1,2,3,nan,0,1\nGOTO/1,2,3,0,inf,1\nGOTO/1,2,3,0,1e309,1\nGOTO/" + digits400 + ",0,0,0,0,1\n",
-                 "GOTO/1e308,-0,1e-320,0,0.6,0.8 " + std::string(CLSF_06_08) + "GOTO/1,2,3,1e308,0,0 " + axis_x +
-                     "GOTO/1,2,3,1e308,-0,1e-320 " + axis_x +
-                     "GOTO/1,2,3,nan,0,1\nGOTO/1,2,3,0,inf,1\nGOTO/1,2,3,0,1e309,1\nGOTO/" + digits400 + ",0,0,0,0,1\n"},
-        // The NC words are read without exponents: A1e308 is A1, and its 'e' ends the run.
-        FileCase{"nc_no_number", "nc", "Anan Binf Cinf\nA-.+ C.\nA" + std::string(1, '\xB9') + "5\n",
-                 nc_copy_at_zero("Anan Binf Cinf\nA-.+ C.\nA" + std::string(1, '\xB9') + "5\n")}),
+        FileCase{"clsf_numbers", "clsf", [] { return clsf_numbers; },
+                 [] {
+                     return "GOTO/1e308,-0,1e-320,0,0.6,0.8 " + std::string(CLSF_06_08) + "GOTO/1,2,3,1e308,0,0 " + axis_x +
+                            "GOTO/1,2,3,1e308,-0,1e-320 " + axis_x +
+                            "GOTO/1,2,3,nan,0,1\nGOTO/1,2,3,0,inf,1\nGOTO/1,2,3,0,1e309,1\nGOTO/" + digits400 + ",0,0,0,0,1\n";
+                 }},
+        // The NC words are read without exponents, nan or inf: a run without a number keeps the angle.
+        FileCase{"nc_no_number", "nc", [] { return nc_no_number; }, [] { return nc_copy_at_zero(nc_no_number); }}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.id); });
 
 // The annotations of an NC program, one a line.
@@ -214,6 +224,8 @@ struct Refusal {
     std::vector<std::string> args;  // run in a folder holding part.cls, the folder sub/ and ro.log
     std::string stdout_path;        // empty: captured
 };
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.id; }
 
 class qivk_hostile_refusals : public testing::TestWithParam<Refusal> {};
 

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Action scripts that are no scripts: refused with the file and line, never a crash or a hang.
 struct ScriptCase {
     const char* id;
-    std::string script;
+    std::string (*script)();  // made when the case runs
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.id; }
@@ -97,7 +97,7 @@ class qivk_hostile_scripts : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(qivk_hostile_scripts, refused_with_the_script_named) {
     Scratch dir;
-    write_bytes(dir / "run.qivk", GetParam().script);
+    write_bytes(dir / "run.qivk", GetParam().script());
     const Snapshot before = snapshot(dir / "run.qivk");
     Outcome r = run_qivk(dir.path, {"dialog", "--script", "run.qivk"});
     expect_refused(r);
@@ -114,12 +114,12 @@ std::string binary_script() {
 
 INSTANTIATE_TEST_SUITE_P(
     table, qivk_hostile_scripts,
-    testing::Values(ScriptCase{"binary", binary_script()},
-                    ScriptCase{"cr_only", "list 2\rset TYPE 1\rapply\r"},
-                    ScriptCase{"nul_in_a_number", std::string("list 2\0\n", 8)},
-                    ScriptCase{"ten_mb_word", "list 2\n" + std::string(10 * 1024 * 1024, 'x') + "\n"},
-                    ScriptCase{"row_400_digits", "list " + digits400 + "\n"},
-                    ScriptCase{"not_utf8", "text INSTR \xff\xfe\n"}),
+    testing::Values(ScriptCase{"binary", binary_script},
+                    ScriptCase{"cr_only", [] { return std::string("list 2\rset TYPE 1\rapply\r"); }},
+                    ScriptCase{"nul_in_a_number", [] { return std::string("list 2\0\n", 8); }},
+                    ScriptCase{"ten_mb_word", [] { return "list 2\n" + std::string(10 * 1024 * 1024, 'x') + "\n"; }},
+                    ScriptCase{"row_400_digits", [] { return "list " + digits400 + "\n"; }},
+                    ScriptCase{"not_utf8", [] { return std::string("text INSTR \xff\xfe\n"); }}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.id); });
 
 // A 10 MB instruction line in a script is taken like any other.
