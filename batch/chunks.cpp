@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -73,13 +75,19 @@ int finish(long long pieces, bool write_failed, std::FILE* input) {
     return static_cast<int>(pieces);
 }
 
-int run_serial(BlockReader& r, std::FILE* output, const std::function<void(Chunk&)>& convert) {
+void run_step(const std::function<void(Chunk&)>& step, Chunk& chunk) {
+    if (step) step(chunk);
+}
+
+int run_serial(BlockReader& r, std::FILE* output, const ChunkSteps& steps) {
     Chunk chunk;
     long long pieces = 0;
     for (std::size_t index = 0; next_chunk(r, chunk); ++index) {
         chunk.index = index;
         chunk.out.size = 0;
-        convert(chunk);
+        run_step(steps.first, chunk);
+        run_step(steps.in_order, chunk);
+        run_step(steps.last, chunk);
         if (!write_out(chunk, output)) return CONVERT_WRITE_FAILED;
         pieces += chunk.pieces;
     }
@@ -88,6 +96,7 @@ int run_serial(BlockReader& r, std::FILE* output, const std::function<void(Chunk
 
 struct Task {
     Chunk* chunk;
+    const std::function<void(Chunk&)>* step;
     std::promise<void> done;
 };
 
@@ -98,7 +107,7 @@ struct WorkQueue {
     bool closed = false;
 };
 
-void work(WorkQueue& queue, const std::function<void(Chunk&)>& convert) {
+void work(WorkQueue& queue) {
     for (;;) {
         Task task;
         {
@@ -108,89 +117,169 @@ void work(WorkQueue& queue, const std::function<void(Chunk&)>& convert) {
             task = std::move(queue.waiting.front());
             queue.waiting.pop_front();
         }
-        convert(*task.chunk);
+        run_step(*task.step, *task.chunk);
         task.done.set_value();
     }
 }
 
+enum class Urgency { later, first };
+
+// Hands a step of a chunk to the workers; its future is ready once the step has run. A chunk's
+// last step goes ahead of the first steps of later chunks, since the writer waits for it.
+std::future<void> submit(WorkQueue& queue, const std::function<void(Chunk&)>& step, Chunk& chunk, Urgency urgency) {
+    Task task{&chunk, &step, std::promise<void>()};
+    std::future<void> done = task.done.get_future();
+    if (!step) {
+        task.done.set_value();
+        return done;
+    }
+    {
+        std::lock_guard<std::mutex> hold(queue.lock);
+        if (urgency == Urgency::first) queue.waiting.push_front(std::move(task));
+        else queue.waiting.push_back(std::move(task));
+    }
+    queue.changed.notify_one();
+    return done;
+}
+
 struct InFlight {
     std::unique_ptr<Chunk> chunk;
-    std::future<void> done;
+    std::future<void> done;  // of the step before
 };
 
-// The calling thread reads and writes; the workers convert. Chunks are queued and written in
-// input order, and a written chunk's buffers are used again for a later one.
-int run_parallel(BlockReader& r, std::FILE* output, int workers, const std::function<void(Chunk&)>& convert) {
-    WorkQueue queue;
-    std::vector<std::thread> threads;
-    for (int n = 0; n < workers; ++n) threads.emplace_back(work, std::ref(queue), std::cref(convert));
-
-    const std::size_t limit = static_cast<std::size_t>(std::min(2 * workers, MAX_CHUNKS_IN_FLIGHT));
-    std::deque<InFlight> in_flight;
-    std::vector<std::unique_ptr<Chunk>> spare;
-    std::size_t index = 0;
-    long long pieces = 0;
-    bool more = true;
+// The chunks on their way, in input order: from the reader to the thread that runs the in-order
+// steps, and from there to the writer. The workers never wait for each other.
+struct Pipeline {
+    std::mutex lock;
+    std::condition_variable to_order_grown;  // or reading done
+    std::condition_variable to_write_grown;  // or ordering done
+    std::condition_variable chunk_back;      // or a write failed
+    std::deque<InFlight> to_order;
+    std::deque<InFlight> to_write;
+    std::vector<std::unique_ptr<Chunk>> spare;  // written, to be filled again
+    int created = 0;                            // chunks ever made, each with its own slot
+    int out = 0;                                // chunks handed out and not yet back
+    bool reading_done = false;
+    bool ordering_done = false;
     bool write_failed = false;
-    for (;;) {
-        while (more && !write_failed && in_flight.size() < limit) {
-            std::unique_ptr<Chunk> chunk;
-            if (spare.empty()) {
-                chunk = std::make_unique<Chunk>();
-            } else {
-                chunk = std::move(spare.back());
-                spare.pop_back();
-            }
-            if (!next_chunk(r, *chunk)) {
-                more = false;
-                break;
-            }
-            chunk->storage.assign(chunk->text, chunk->text + chunk->size);
-            chunk->text = chunk->storage.data();
-            chunk->index = index++;
-            chunk->out.size = 0;
-            Task task{chunk.get(), std::promise<void>()};
-            in_flight.push_back(InFlight{std::move(chunk), task.done.get_future()});
-            {
-                std::lock_guard<std::mutex> hold(queue.lock);
-                queue.waiting.push_back(std::move(task));
-            }
-            queue.changed.notify_one();
+    long long pieces = 0;
+};
+
+// Takes the oldest chunk of a queue once it is there; false when the queue has run dry for good.
+bool take_oldest(Pipeline& p, std::deque<InFlight>& queue, std::condition_variable& grown, const bool& done,
+                 InFlight& oldest) {
+    std::unique_lock<std::mutex> hold(p.lock);
+    grown.wait(hold, [&] { return done || !queue.empty(); });
+    if (queue.empty()) return false;
+    oldest = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+void order(Pipeline& p, WorkQueue& queue, const ChunkSteps& steps) {
+    InFlight chunk;
+    while (take_oldest(p, p.to_order, p.to_order_grown, p.reading_done, chunk)) {
+        chunk.done.wait();
+        run_step(steps.in_order, *chunk.chunk);
+        chunk.done = submit(queue, steps.last, *chunk.chunk, Urgency::first);
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+            p.to_write.push_back(std::move(chunk));
         }
-        if (in_flight.empty()) break;
-        // After a failed write the chunks already queued still run, so that none waits forever
-        // for its turn; their output is dropped.
-        InFlight& oldest = in_flight.front();
-        oldest.done.wait();
-        if (!write_failed && !write_out(*oldest.chunk, output)) write_failed = true;
-        pieces += oldest.chunk->pieces;
-        spare.push_back(std::move(oldest.chunk));
-        in_flight.pop_front();
+        p.to_write_grown.notify_one();
     }
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.ordering_done = true;
+    }
+    p.to_write_grown.notify_one();
+}
+
+// After a failed write the chunks still come back, so that every one passes its in-order step;
+// their output is dropped.
+void write_in_order(Pipeline& p, std::FILE* output) {
+    bool failed = false;
+    InFlight chunk;
+    while (take_oldest(p, p.to_write, p.to_write_grown, p.ordering_done, chunk)) {
+        chunk.done.wait();
+        if (!failed && !write_out(*chunk.chunk, output)) failed = true;
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+            p.write_failed = failed;
+            p.pieces += chunk.chunk->pieces;
+            p.spare.push_back(std::move(chunk.chunk));
+            --p.out;
+        }
+        p.chunk_back.notify_one();
+    }
+}
+
+// The calling thread reads, the workers run the first and last steps, one thread the in-order
+// steps and one more writes, so that reading, converting and writing (for the most part the
+// system copying bytes) overlap.
+int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkSteps& steps) {
+    WorkQueue queue;
+    Pipeline p;
+    std::vector<std::thread> threads;
+    for (int n = 0; n < workers; ++n) threads.emplace_back(work, std::ref(queue));
+    std::thread orderer(order, std::ref(p), std::ref(queue), std::cref(steps));
+    std::thread writer(write_in_order, std::ref(p), output);
+
+    const int limit = std::min(2 * workers, MAX_CHUNKS_IN_FLIGHT);
+    for (std::size_t index = 0;; ++index) {
+        std::unique_ptr<Chunk> chunk;
+        {
+            std::unique_lock<std::mutex> hold(p.lock);
+            p.chunk_back.wait(hold, [&] { return p.write_failed || p.out < limit; });
+            if (p.write_failed) break;
+            if (p.spare.empty()) {
+                chunk = std::make_unique<Chunk>();
+                chunk->slot = p.created++;
+            } else {
+                chunk = std::move(p.spare.back());
+                p.spare.pop_back();
+            }
+            ++p.out;
+        }
+        if (!next_chunk(r, *chunk)) {
+            std::lock_guard<std::mutex> hold(p.lock);
+            p.spare.push_back(std::move(chunk));
+            --p.out;
+            break;
+        }
+        chunk->storage.assign(chunk->text, chunk->text + chunk->size);
+        chunk->text = chunk->storage.data();
+        chunk->index = index;
+        chunk->out.size = 0;
+        std::future<void> first_done = submit(queue, steps.first, *chunk, Urgency::later);
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+            p.to_order.push_back(InFlight{std::move(chunk), std::move(first_done)});
+        }
+        p.to_order_grown.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.reading_done = true;
+    }
+    p.to_order_grown.notify_one();
+    orderer.join();
+    writer.join();
     {
         std::lock_guard<std::mutex> hold(queue.lock);
         queue.closed = true;
     }
     queue.changed.notify_all();
     for (std::thread& t : threads) t.join();
-    return finish(pieces, write_failed, r.input);
+    return finish(p.pieces, p.write_failed, r.input);
 }
 
 }  // namespace
 
-void run_in_turn(Turnstile& turnstile, std::size_t index, const std::function<void()>& step) {
-    std::unique_lock<std::mutex> hold(turnstile.lock);
-    turnstile.turned.wait(hold, [&] { return turnstile.next == index; });
-    step();
-    ++turnstile.next;
-    hold.unlock();
-    turnstile.turned.notify_all();
-}
-
-int run_chunks(std::FILE* input, std::FILE* output, int jobs, const std::function<void(Chunk&)>& convert) {
+int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps) {
     BlockReader reader{input, std::make_unique<char[]>(READ_BUFFER_SIZE)};
     const int workers = std::min(jobs, MAX_WORKERS);
-    return workers <= 1 ? run_serial(reader, output, convert) : run_parallel(reader, output, workers, convert);
+    return workers <= 1 ? run_serial(reader, output, steps) : run_parallel(reader, output, workers, steps);
 }
 
 int resolve_jobs(int jobs) { return jobs >= 1 ? jobs : default_conversion_jobs(); }

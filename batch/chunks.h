@@ -4,11 +4,9 @@
 #ifndef QIV_CHUNKS_H
 #define QIV_CHUNKS_H
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "convert_common.h"
@@ -17,10 +15,11 @@
 #ifndef QIV_READ_BLOCK_SIZE
 #define QIV_READ_BLOCK_SIZE (1 << 20)
 #endif
-// Pieces per chunk: small enough that a chunk's output stays small whatever its lines hold,
-// large enough that handing chunks between threads costs little.
+// Pieces per chunk: few enough that the chunks in flight stay well within memory (a piece and
+// its annotation take at most a few hundred bytes), many enough that handing chunks between
+// threads costs little.
 #ifndef QIV_CHUNK_PIECES
-#define QIV_CHUNK_PIECES 512
+#define QIV_CHUNK_PIECES 2048
 #endif
 inline constexpr std::size_t READ_BLOCK_SIZE = QIV_READ_BLOCK_SIZE;
 inline constexpr std::size_t CHUNK_PIECES = QIV_CHUNK_PIECES;
@@ -29,6 +28,9 @@ inline constexpr int MAX_WORKERS = MAX_CHUNKS_IN_FLIGHT;
 
 struct Chunk {
     std::size_t index = 0;  // in input order, from 0
+    // Below MAX_CHUNKS_IN_FLIGHT and kept while the chunk is on its way, so that a converter can
+    // keep records of its own per chunk without sharing them between chunks.
+    int slot = 0;
     const char* text = nullptr;  // whole pieces, as fgets would return them one by one
     std::size_t size = 0;
     std::vector<char> storage;  // holds text when the chunk is handed to another thread
@@ -36,21 +38,20 @@ struct Chunk {
     int pieces = 0;
 };
 
-// Lets each chunk run one step in input order while the rest of its work runs in parallel.
-struct Turnstile {
-    std::mutex lock;
-    std::condition_variable turned;
-    std::size_t next = 0;
+// What a conversion does with each chunk: first on any thread, then in_order, one chunk after
+// the other in input order, then last on any thread; then the chunk's out is written. Steps may
+// be left empty.
+struct ChunkSteps {
+    std::function<void(Chunk&)> first;
+    std::function<void(Chunk&)> in_order;
+    std::function<void(Chunk&)> last;
 };
 
-// Waits until every chunk before this one has run its step, then runs step under the lock.
-// Every chunk must come through exactly once.
-void run_in_turn(Turnstile& turnstile, std::size_t index, const std::function<void()>& step);
-
-// Calls convert on every chunk of input, on jobs threads (1: on this one), and writes the
-// chunks' output to output in input order. Returns the count of pieces, or CONVERT_INPUT_FAILED
-// or CONVERT_WRITE_FAILED; output is not flushed.
-int run_chunks(std::FILE* input, std::FILE* output, int jobs, const std::function<void(Chunk&)>& convert);
+// Runs the steps over every chunk of input, on jobs threads besides the reading and writing
+// ones (1: everything on this thread), and writes the chunks' output to output in input order.
+// Returns the count of pieces, or CONVERT_INPUT_FAILED or CONVERT_WRITE_FAILED; output is not
+// flushed.
+int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps);
 
 // jobs itself, or default_conversion_jobs() for jobs <= 0.
 int resolve_jobs(int jobs);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "chunks.h"
 #include "clsf_frame.h"
@@ -114,7 +115,7 @@ struct ChunkResult {
     LineEnd line_end = LineEnd::unchanged;
 };
 
-// The conversion's running state: touched only in turn.
+// The conversion's running state: touched only by the in-order steps.
 struct ClsfState {
     Tracking tracked = starting_tracking(CLSF_MIN_START, CLSF_MAX_START);
     AngleSet angles{};  // never cleared between lines: the latest record's angles
@@ -134,11 +135,12 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
     ChunkResult result;
     result.angles = angles_before;
     AngleSet& angles = result.angles;
+    const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
     for (std::size_t at = 0; at < chunk.size;) {
         const char* piece = chunk.text + at;
         const std::size_t length = piece_length(piece, chunk.size - at, true);
         at += length;
-        const std::size_t text = text_length(piece, length);
+        const std::size_t text = text_length(piece, length, may_hold_nul);
         ToolAxis axis{};
         const bool converted = read_tool_axis(piece, text, axis);
         if (converted) {
@@ -168,20 +170,19 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
 int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs) {
     if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
     ClsfState state;
-    Turnstile turnstile;
+    std::vector<ChunkResult> results(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
+    ChunkSteps steps;
     // The spherical transform to vector starts from the angles it is handed, so there every
-    // record depends on the one before: such chunks convert one after the other, in turn.
-    const bool chained = kinematic_type < 0 && direction == 0;
-    int count = run_chunks(input, output, resolve_jobs(jobs), [&](Chunk& chunk) {
-        if (chained) {
-            run_in_turn(turnstile, chunk.index, [&] { fold(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); });
-            return;
-        }
+    // record depends on the one before: such chunks convert one after the other, in order.
+    if (kinematic_type < 0 && direction == 0) {
+        steps.in_order = [&](Chunk& chunk) { fold(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); };
+    } else {
         // Every other conversion reads no angles: it writes the tracked ones afresh or leaves
         // them at their zeros, so a chunk can start from a cleared set.
-        const ChunkResult result = convert_pieces(kinematic_type, direction, chunk, AngleSet{});
-        run_in_turn(turnstile, chunk.index, [&] { fold(state, result); });
-    });
+        steps.first = [&](Chunk& chunk) { results[chunk.slot] = convert_pieces(kinematic_type, direction, chunk, AngleSet{}); };
+        steps.in_order = [&](Chunk& chunk) { fold(state, results[chunk.slot]); };
+    }
+    const int count = run_chunks(input, output, resolve_jobs(jobs), steps);
     if (count < 0) return count;
     if (state.line_open && std::fputc('\n', output) == EOF) return CONVERT_WRITE_FAILED;
     if (!write_clsf_trailer(output, state.tracked.minima, state.tracked.maxima) || std::fflush(output) != 0 ||

@@ -46,8 +46,12 @@ void blank_line_ends(char* piece) {
 }
 
 char* copy_blanking_line_ends(char* to, const char* text, std::size_t length) {
-    for (std::size_t n = 0; n < length; ++n) to[n] = (text[n] == '\n' || text[n] == '\r') ? ' ' : text[n];
-    return to + length;
+    std::memcpy(to, text, length);
+    char* const end = to + length;
+    // A piece ends at its first LF, so only its last character can be one; CRs may be anywhere.
+    if (length > 0 && end[-1] == '\n') end[-1] = ' ';
+    for (char* c = to; (c = static_cast<char*>(std::memchr(c, '\r', static_cast<std::size_t>(end - c)))) != nullptr;) *c++ = ' ';
+    return end;
 }
 
 char* output_room(OutputBuffer& out, std::size_t room) {

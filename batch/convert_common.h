@@ -29,16 +29,18 @@ inline std::size_t piece_length(const char* text, std::size_t available, bool at
     return at_end ? available : 0;
 }
 
-// The part of a piece that C-string code sees: everything before its first NUL.
-inline std::size_t text_length(const char* piece, std::size_t length) {
-    const void* nul = std::memchr(piece, '\0', length);
+// The part of a piece that C-string code sees: everything before its first NUL. may_hold_nul
+// false (no NUL anywhere around the piece) spares the search.
+inline std::size_t text_length(const char* piece, std::size_t length, bool may_hold_nul) {
+    const void* nul = may_hold_nul ? std::memchr(piece, '\0', length) : nullptr;
     return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : length;
 }
 
 // Turns every LF and CR of a piece into a blank, so that the annotation follows on the same line.
 void blank_line_ends(char* piece);
 
-// Copies a piece's text with every LF and CR turned into a blank; returns the end of the copy.
+// Copies a piece's text (up to its first NUL) with every LF and CR turned into a blank; returns
+// the end of the copy.
 char* copy_blanking_line_ends(char* to, const char* text, std::size_t length);
 
 // solve_kinematics for a model number, spherical_transform for a negative one.

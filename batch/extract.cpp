@@ -35,7 +35,7 @@ std::size_t run_after_pattern(const char* run) {
 
 std::size_t run_after_letter(const char* run) {
     std::size_t n = 0;
-    while (is_digit(run[n]) || is_sign_or_point(run[n]) || run[n] == ' ') ++n;
+    while (is_letter_run_char(run[n])) ++n;
     return n;
 }
 

@@ -22,6 +22,11 @@ int extract_and_blank(char* line, const char* pattern);
 // receives at most out_size - 1 characters of the run and is always terminated.
 int extract_number_after_letter(const char* line, char letter, char* out, std::size_t out_size);
 
+// The characters of a run behind a letter: digits, '+', '-', '.' and blanks.
+inline bool is_letter_run_char(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ' ';
+}
+
 // Reads a run as sscanf("%lf") does. False, with value untouched, when no number can be read or
 // the number is not finite (a run of 400 digits reads as infinity).
 bool read_finite_number(const char* text, double& value);

@@ -1,26 +1,92 @@
 #include "fast_numbers.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Powers of ten that a double holds exactly.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MAX_EXACT_POWER = 22;
+constexpr std::uint64_t MAX_EXACT_INTEGER = 1ULL << 53;
+constexpr int MAX_UINT64_DIGITS = 19;
+
+constexpr std::uint64_t FRACTION_SCALE = 100000000;  // eight decimals
+constexpr int FRACTION_DIGITS = 8;
+
+// "00" to "99": the decimals go out two at a time.
+struct DigitPairs {
+    char text[200];
+};
+constexpr DigitPairs make_digit_pairs() {
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs.text[2 * n] = static_cast<char>('0' + n / 10);
+        pairs.text[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}
+constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+// Four digits of value (below 10000), leading zeros included.
+void write_four_digits(char* to, std::uint32_t value) {
+    std::memcpy(to, digit_pairs.text + 2 * (value / 100), 2);
+    std::memcpy(to + 2, digit_pairs.text + 2 * (value % 100), 2);
+}
+
+#ifdef __SIZEOF_INT128__
+__extension__ using uint128 = unsigned __int128;
+
+// round(fraction * 10^8), ties to even, exactly: fraction = m * 2^-s with m < 2^53, so
+// m * 10^8 < 2^80 and the rounding looks at the bits shifted out.
+std::uint64_t scaled_fraction(double fraction) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &fraction, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t mantissa = bits & ((1ULL << 52) - 1);
+    const std::uint64_t m = exponent == 0 ? mantissa : mantissa | (1ULL << 52);
+    const int shift = exponent == 0 ? 1074 : 1075 - exponent;  // fraction < 1: shift >= 53
+    if (shift > 80) return 0;                                   // below half a unit of the last digit
+    const uint128 product = static_cast<uint128>(m) * FRACTION_SCALE;
+    const std::uint64_t q = static_cast<std::uint64_t>(product >> shift);
+    const uint128 rest = product - (static_cast<uint128>(q) << shift);
+    const uint128 half = static_cast<uint128>(1) << (shift - 1);
+    // Written without branches: which way it rounds is a coin toss for the processor.
+    return q + static_cast<std::uint64_t>((rest > half) | ((rest == half) & ((q & 1) != 0)));
+}
+#endif
+
 }  // namespace
 
 const char* read_plain_decimal(const char* text, const char* end, double& value) {
     const char* c = text;
-    if (c < end && *c == '-') ++c;
-    bool digit_seen = false;
-    bool point_seen = false;
-    for (; c < end; ++c) {
-        if (is_digit(*c)) digit_seen = true;
-        else if (*c == '.' && !point_seen) point_seen = true;
-        else break;
+    const bool negative = c < end && *c == '-';
+    if (negative) ++c;
+    std::uint64_t mantissa = 0;  // wraps beyond MAX_UINT64_DIGITS digits, which go to from_chars
+    const char* whole = c;
+    for (; c < end && is_digit(*c); ++c) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*c - '0');
+    const long whole_digits = c - whole;
+    long decimals = 0;
+    if (c < end && *c == '.') {
+        const char* fraction = ++c;
+        for (; c < end && is_digit(*c); ++c) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*c - '0');
+        decimals = c - fraction;
     }
-    if (!digit_seen) return nullptr;
-    // Both round correctly to nearest, so they agree on every plain decimal from_chars reads whole;
-    // only an out-of-range one (hundreds of digits) is left to sscanf.
+    if (whole_digits + decimals == 0) return nullptr;
+    // Both sides exact, so the one division rounds as correctly as any full conversion (and as
+    // sscanf) does.
+    if (whole_digits + decimals <= MAX_UINT64_DIGITS && mantissa <= MAX_EXACT_INTEGER && decimals <= MAX_EXACT_POWER) {
+        const double magnitude = static_cast<double>(mantissa) / exact_powers_of_ten[decimals];
+        value = negative ? -magnitude : magnitude;
+        return c;
+    }
+    // from_chars rounds correctly too; only an out-of-range number (hundreds of digits) is left
+    // to sscanf.
     double read = 0;
     std::from_chars_result result = std::from_chars(text, c, read);
     if (result.ec != std::errc{} || result.ptr != c) return nullptr;
@@ -29,6 +95,32 @@ const char* read_plain_decimal(const char* text, const char* end, double& value)
 }
 
 char* write_fixed8(char* to, double x) {
-    // Exactly rounded like glibc's printf, ties to even; nan and inf spelled as printf does.
+#ifdef __SIZEOF_INT128__
+    // Below 2^53 the whole part is an exact integer and the fraction exact too; the eight
+    // decimals are then rounded exactly like glibc's printf, ties to even.
+    const double magnitude = std::fabs(x);
+    if (magnitude < static_cast<double>(MAX_EXACT_INTEGER)) {
+        const double whole = std::trunc(magnitude);
+        std::uint64_t integer = static_cast<std::uint64_t>(whole);
+        std::uint64_t decimals = scaled_fraction(magnitude - whole);
+        if (decimals == FRACTION_SCALE) {
+            decimals = 0;
+            ++integer;
+        }
+        if (std::signbit(x)) *to++ = '-';
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + integer % 10);
+            integer /= 10;
+        } while (integer != 0);
+        while (n > 0) *to++ = digits[--n];
+        *to++ = '.';
+        write_four_digits(to, static_cast<std::uint32_t>(decimals / 10000));
+        write_four_digits(to + 4, static_cast<std::uint32_t>(decimals % 10000));
+        return to + FRACTION_DIGITS;
+    }
+#endif
+    // Exactly rounded like glibc's printf as well; nan and inf spelled as printf does.
     return std::to_chars(to, to + FIXED8_SIZE, x, std::chars_format::fixed, 8).ptr;
 }

@@ -26,16 +26,26 @@ constexpr std::size_t ANNOTATION_SIZE = 32 + AXIS_COUNT * FIXED8_SIZE;
 
 // A run holds only digits, signs, points and blanks, so a plain decimal in it ends where sscanf
 // stops too; anything else (a leading '+', no digit at all, hundreds of digits) goes to sscanf.
-bool read_run_number(const char* run, int length, double& value) {
+bool read_run_number(const char* run, const char* end, double& value) {
     const char* c = run;
-    while (*c == ' ') ++c;
-    return read_plain_decimal(c, run + length, value) != nullptr || read_finite_number(run, value);
+    while (c < end && *c == ' ') ++c;
+    if (read_plain_decimal(c, end, value) != nullptr) return true;
+    char text[LINE_PIECE_SIZE];  // a run is shorter than its piece
+    const std::size_t length = static_cast<std::size_t>(end - run);
+    std::memcpy(text, run, length);
+    text[length] = '\0';
+    return read_finite_number(text, value);
 }
 
-// The run behind the first occurrence of letter in line, and its length (0: none).
-int letter_run(const char* line, char letter, char (&run)[LINE_PIECE_SIZE]) {
-    const int length = extract_number_after_letter(line, letter, run, sizeof run);
-    return length < static_cast<int>(sizeof run) ? length : static_cast<int>(sizeof run) - 1;
+// The numeric run behind the letter at found, as extract_number_after_letter takes it.
+const char* run_end(const char* found, const char* end) {
+    const char* c = found + 1;
+    while (c < end && is_letter_run_char(*c)) ++c;
+    return c;
+}
+
+const char* find(const char* text, const char* end, char letter) {
+    return static_cast<const char*>(std::memchr(text, letter, static_cast<std::size_t>(end - text)));
 }
 
 // One piece's words, read on their own.
@@ -44,29 +54,31 @@ struct LineWords {
     std::uint32_t length;  // of its text, up to its first NUL
     double mode;           // the last G90 or G91 of the line, NO_MODE when none
     bool has_word[AXIS_COUNT];
-    double angle[AXIS_COUNT];  // the words' values; after the turn, the line's absolute angles
+    double angle[AXIS_COUNT];  // the words' values; after the in-order step, the line's absolute angles
 };
 
 // Every G of the line is looked at, so the last G90 or G91 wins; but only when the first G has
-// a run behind it. Only the first occurrence of each axis letter counts.
-void read_words(const char* line, LineWords& words) {
-    char run[LINE_PIECE_SIZE];
+// a run behind it. Only the first occurrence of each axis letter counts, and a run without a
+// number leaves the axis as it was.
+void read_words(const char* text, const char* end, LineWords& words) {
     words.mode = NO_MODE;
-    if (letter_run(line, 'G', run) > 0) {
-        for (const char* g = line; (g = std::strchr(g, 'G')) != nullptr; ++g) {
+    const char* g = find(text, end, 'G');
+    if (g != nullptr && run_end(g, end) > g + 1) {
+        for (; g != nullptr; g = find(g + 1, end, 'G')) {
             double value = 0;
-            const int length = letter_run(g, 'G', run);
-            if (length > 0 && read_run_number(run, length, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
+            const char* after = run_end(g, end);
+            if (after > g + 1 && read_run_number(g + 1, after, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
                 words.mode = value;
         }
     }
     for (int n = 0; n < AXIS_COUNT; ++n) {
-        const int length = letter_run(line, axis_letters[n], run);
-        words.has_word[n] = length > 0 && read_run_number(run, length, words.angle[n]);
+        const char* letter = find(text, end, axis_letters[n]);
+        const char* after = letter != nullptr ? run_end(letter, end) : nullptr;
+        words.has_word[n] = after != nullptr && after > letter + 1 && read_run_number(letter + 1, after, words.angle[n]);
     }
 }
 
-// The conversion's running state: touched only in turn.
+// The conversion's running state: touched only by the in-order steps.
 struct NcState {
     double mode = ABSOLUTE_MODE;
     double previous[AXIS_COUNT] = {0, 0, 0};  // the absolute angles after the line before
@@ -102,22 +114,20 @@ char* write_annotation(char* to, const ToolAxis& axis) {
     return to;
 }
 
-void convert_chunk(int kinematic_type, int direction, Chunk& chunk, Turnstile& turnstile, NcState& state) {
-    std::vector<LineWords> lines(static_cast<std::size_t>(chunk.pieces));
+void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
+    lines.resize(static_cast<std::size_t>(chunk.pieces));
+    const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
     std::size_t at = 0;
     for (LineWords& words : lines) {
         const std::size_t length = piece_length(chunk.text + at, chunk.size - at, true);
         words.begin = static_cast<std::uint32_t>(at);
-        words.length = static_cast<std::uint32_t>(text_length(chunk.text + at, length));
-        char line[LINE_PIECE_SIZE];
-        std::memcpy(line, chunk.text + at, words.length);
-        line[words.length] = '\0';
-        read_words(line, words);
+        words.length = static_cast<std::uint32_t>(text_length(chunk.text + at, length, may_hold_nul));
+        read_words(chunk.text + at, chunk.text + at + words.length, words);
         at += length;
     }
+}
 
-    run_in_turn(turnstile, chunk.index, [&] { resolve_angles(state, lines); });
-
+void write_chunk_lines(int kinematic_type, int direction, Chunk& chunk, const std::vector<LineWords>& lines) {
     AngleSet angles{};
     for (const LineWords& line : lines) {
         for (int n = 0; n < AXIS_COUNT; ++n) angles.slot[n] = line.angle[n];
@@ -133,10 +143,12 @@ void convert_chunk(int kinematic_type, int direction, Chunk& chunk, Turnstile& t
 
 int convert_nc_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs) {
     NcState state;
-    Turnstile turnstile;
-    int count = run_chunks(input, output, resolve_jobs(jobs), [&](Chunk& chunk) {
-        convert_chunk(kinematic_type, direction, chunk, turnstile, state);
-    });
+    std::vector<std::vector<LineWords>> lines(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
+    ChunkSteps steps;
+    steps.first = [&](Chunk& chunk) { read_chunk_words(chunk, lines[chunk.slot]); };
+    steps.in_order = [&](Chunk& chunk) { resolve_angles(state, lines[chunk.slot]); };
+    steps.last = [&](Chunk& chunk) { write_chunk_lines(kinematic_type, direction, chunk, lines[chunk.slot]); };
+    const int count = run_chunks(input, output, resolve_jobs(jobs), steps);
     if (count < 0) return count;
     if (std::fflush(output) != 0 || std::ferror(output)) return CONVERT_WRITE_FAILED;
     return count;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,9 +38,16 @@ double peak_rss_mb() {
 #endif
 }
 
+// QIV_BENCH_DIR, when set, holds the samples and outputs (a RAM disk keeps the disk's writeback
+// out of the figures); otherwise the temporary folder.
+std::filesystem::path sample_dir() {
+    const char* dir = std::getenv("QIV_BENCH_DIR");
+    return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
 // Written line by line, so that the sample never sits in memory.
 Sample write_sample(const char* name, std::string (*next_line)(InputGenerator&)) {
-    Sample s{(std::filesystem::temp_directory_path() / name).string(), 0};
+    Sample s{(sample_dir() / name).string(), 0};
     std::FILE* f = std::fopen(s.path.c_str(), "wb");
     InputGenerator g = make_generator(2024, false);
     for (long long n = 0; n < LINE_COUNT; ++n) {
@@ -70,6 +78,10 @@ void run(benchmark::State& state, const Sample& input, int (*reference)(int, int
     const int jobs = static_cast<int>(state.range(0));
     int lines = 0;
     for (auto _ : state) {
+        // A fresh output each time: emptying the last one is not part of converting.
+        state.PauseTiming();
+        std::remove(output.c_str());
+        state.ResumeTiming();
         lines = jobs == 0 ? reference(VARIAXIS, direction, input.path.c_str(), output.c_str())
                           : product(VARIAXIS, direction, input.path.c_str(), output.c_str(), jobs);
         if (lines < 0) state.SkipWithError("conversion failed");
