@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -159,9 +161,9 @@ inline std::vector<std::string> pieces(const std::string& bytes) {
     std::vector<std::string> result;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        std::size_t length = end == std::string::npos ? bytes.size() - at : end + 1 - at;
-        if (length > PIECE) length = PIECE;
+        std::size_t length = std::min(PIECE, bytes.size() - at);
+        const void* end = std::memchr(bytes.data() + at, '\n', length);
+        if (end != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(end) - (bytes.data() + at)) + 1;
         result.push_back(bytes.substr(at, length));
         at += length;
     }
