@@ -101,6 +101,21 @@ TEST(c_runtime, reads_numbers_as_c99_does) {
     }
 }
 
+// Decimals longer than a double holds: strtod rounds them correctly everywhere, while MinGW's C99
+// sscanf("%lf") misses by one unit in the last place for some of them (0x1.8ee71393be936p+98 here),
+// so the product reads numbers with strtod or from_chars, never with sscanf.
+TEST(c_runtime, strtod_rounds_long_decimals_correctly) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"493817552894373216365236333056.3861196", 0x1.8ee71393be937p+98},
+        {"455594501433538.718736380972217", 0x1.9e5c5c6b68c2bp+48},
+        {"-8943422591065.430664200650344167055633463", -0x1.0449b0da0b2ddp+43},
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::strtod(c.text, nullptr), c.value) << c.text;
+}
+
 TEST(c_runtime, reads_nan_as_a_number) {
     double value = 0.0;
     int used = 0;
