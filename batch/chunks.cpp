@@ -82,8 +82,7 @@ void run_step(const std::function<void(Chunk&)>& step, Chunk& chunk) {
 int run_serial(BlockReader& r, std::FILE* output, const ChunkSteps& steps) {
     Chunk chunk;
     long long pieces = 0;
-    for (std::size_t index = 0; next_chunk(r, chunk); ++index) {
-        chunk.index = index;
+    while (next_chunk(r, chunk)) {
         chunk.out.size = 0;
         run_step(steps.first, chunk);
         run_step(steps.in_order, chunk);
@@ -226,7 +225,7 @@ int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkStep
     std::thread writer(write_in_order, std::ref(p), output);
 
     const int limit = std::min(2 * workers, MAX_CHUNKS_IN_FLIGHT);
-    for (std::size_t index = 0;; ++index) {
+    for (;;) {
         std::unique_ptr<Chunk> chunk;
         {
             std::unique_lock<std::mutex> hold(p.lock);
@@ -249,7 +248,6 @@ int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkStep
         }
         chunk->storage.assign(chunk->text, chunk->text + chunk->size);
         chunk->text = chunk->storage.data();
-        chunk->index = index;
         chunk->out.size = 0;
         std::future<void> first_done = submit(queue, steps.first, *chunk, Urgency::later);
         {

@@ -27,7 +27,6 @@ inline constexpr int MAX_CHUNKS_IN_FLIGHT = 32;
 inline constexpr int MAX_WORKERS = MAX_CHUNKS_IN_FLIGHT;
 
 struct Chunk {
-    std::size_t index = 0;  // in input order, from 0
     // Below MAX_CHUNKS_IN_FLIGHT and kept while the chunk is on its way, so that a converter can
     // keep records of its own per chunk without sharing them between chunks.
     int slot = 0;

@@ -100,9 +100,8 @@ char* write_fixed8(char* to, double x) {
     // decimals are then rounded exactly like glibc's printf, ties to even.
     const double magnitude = std::fabs(x);
     if (magnitude < static_cast<double>(MAX_EXACT_INTEGER)) {
-        const double whole = std::trunc(magnitude);
-        std::uint64_t integer = static_cast<std::uint64_t>(whole);
-        std::uint64_t decimals = scaled_fraction(magnitude - whole);
+        std::uint64_t integer = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude));
+        std::uint64_t decimals = scaled_fraction(magnitude - static_cast<double>(integer));
         if (decimals == FRACTION_SCALE) {
             decimals = 0;
             ++integer;

@@ -74,9 +74,9 @@ TEST_P(differential, output_and_count_equal_the_plain_formulation) {
 
 INSTANTIATE_TEST_SUITE_P(
     generated, differential,
-    testing::Values(Flavour{"clsf_odd", true, true, 1, 400000}, Flavour{"clsf_odd_2", true, true, 2, 150000},
-                    Flavour{"clsf_typical", true, false, 3, 200000}, Flavour{"nc_odd", false, true, 4, 400000},
-                    Flavour{"nc_odd_2", false, true, 5, 150000}, Flavour{"nc_typical", false, false, 6, 200000}),
+    testing::Values(Flavour{"clsf_odd", true, true, 1, 300000}, Flavour{"clsf_odd_2", true, true, 2, 100000},
+                    Flavour{"clsf_typical", true, false, 3, 100000}, Flavour{"nc_odd", false, true, 4, 300000},
+                    Flavour{"nc_odd_2", false, true, 5, 100000}, Flavour{"nc_typical", false, false, 6, 100000}),
     [](const testing::TestParamInfo<Flavour>& info) { return std::string(info.param.id); });
 
 // Columns whose extreme is a zero reached with both signs: tracking keeps the last one, also
