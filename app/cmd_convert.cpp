@@ -53,17 +53,23 @@ struct Request {
     int row;
     const char* input;
     const char* output;  // null: the input's name with ".log" appended
+    int jobs;            // 0: the converters' default (QIV_JOBS, else all cores)
 };
+
+// More threads than this only queue up behind the writer.
+constexpr int MAX_JOBS = 256;
 
 void usage(const FileCommand& cmd, std::FILE* out) {
     std::fprintf(out,
-                 "usage: %s -m MACHINE FILE [-o PATH | -o -]\n\n"
+                 "usage: %s -m MACHINE FILE [-o PATH | -o -] [-j N]\n\n"
                  "Writes an annotated copy of FILE, %s: the module's dialog runs in file mode\n"
                  "in the stand-in host and converts it. %s\n\n"
                  "  -m MACHINE  a catalogue row, by number 0..17 or by name (see 'qivk machines');\n"
                  "              the spherical entry and 'none' use the spherical transform\n"
                  "  -o PATH     write the copy to PATH instead of FILE.log (never FILE itself)\n"
-                 "  -o -        write the copy to standard output; the summary goes to standard error\n\n"
+                 "  -o -        write the copy to standard output; the summary goes to standard error\n"
+                 "  -j N        convert on N threads (default: QIV_JOBS, else all cores; 1: one\n"
+                 "              thread, streaming); the copy is the same whatever N is\n\n"
                  "Prints the module's message box: the copy's name and the number of lines read, or why\n"
                  "the file was not converted. Exit status: 0 converted, 1 the input is missing or the\n"
                  "conversion or the copy failed, 2 bad usage. FILE is never modified.\n",
@@ -86,7 +92,7 @@ bool wants_help(int argc, char** argv) {
     for (int n = 1; n < argc; ++n) {
         if (std::strcmp(argv[n], "--") == 0) return false;
         if (std::strcmp(argv[n], "--help") == 0 || std::strcmp(argv[n], "-h") == 0) return true;
-        if (std::strcmp(argv[n], "-m") == 0 || std::strcmp(argv[n], "-o") == 0) ++n;
+        if (std::strcmp(argv[n], "-m") == 0 || std::strcmp(argv[n], "-o") == 0 || std::strcmp(argv[n], "-j") == 0) ++n;
     }
     return false;
 }
@@ -103,6 +109,14 @@ int parse_arguments(const FileCommand& cmd, int argc, char** argv, Request& req)
             req.input = arg;
         } else if (std::strcmp(arg, "--") == 0) {
             options_end = true;
+        } else if (std::strcmp(arg, "-j") == 0) {
+            if (n + 1 >= argc) return usage_error(cmd, "%s needs a value", arg);
+            const char* value = argv[++n];
+            if (req.jobs != 0) return usage_error(cmd, "%s given twice", arg);
+            double jobs = 0.0;
+            if (!parse_finite(value, jobs) || jobs != static_cast<int>(jobs) || jobs < 1 || jobs > MAX_JOBS)
+                return usage_error(cmd, "-j '%s': expected a whole number of threads from 1 to 256", value);
+            req.jobs = static_cast<int>(jobs);
         } else if (std::strcmp(arg, "-m") == 0 || std::strcmp(arg, "-o") == 0) {
             if (n + 1 >= argc) return usage_error(cmd, "%s needs a value", arg);
             const char* value = argv[++n];
@@ -239,6 +253,11 @@ int run(const FileCommand& cmd, const Request& req) {
         std::fprintf(stderr, "%s: output '%s' is the input file; it is never overwritten\n", cmd.name, output_path.c_str());
         return EXIT_FILE_PROBLEM;
     }
+    // The module's converters take their thread count from the environment.
+    if (req.jobs != 0 && !set_environment("QIV_JOBS", std::to_string(req.jobs))) {
+        std::fprintf(stderr, "%s: cannot set QIV_JOBS for -j %d\n", cmd.name, req.jobs);
+        return EXIT_FILE_PROBLEM;
+    }
     standin::SessionRecord record;
     std::error_code error;
     if (!fs::is_regular_file(file_path(req.input), error)) {
@@ -280,7 +299,7 @@ int run_command(const FileCommand& cmd, int argc, char** argv) {
         usage(cmd, stdout);
         return 0;
     }
-    Request req{0, nullptr, nullptr};
+    Request req{0, nullptr, nullptr, 0};
     int status = parse_arguments(cmd, argc, argv, req);
     return status != 0 ? status : run(cmd, req);
 }

@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"two_files", "nc -m 2 prog.nc part.cls", 2, "qivk nc: one FILE only, 'part.cls' is a second (try 'qivk nc --help')"},
         FailureCase{"machine_twice", "nc -m 2 -m 3 prog.nc", 2, "qivk nc: -m given twice (try 'qivk nc --help')"},
         FailureCase{"option_without_value", "nc prog.nc -m", 2, "qivk nc: -m needs a value (try 'qivk nc --help')"},
+        FailureCase{"no_threads", "clsf -m 2 -j 0 part.cls", 2,
+                    "qivk clsf: -j '0': expected a whole number of threads from 1 to 256 (try 'qivk clsf --help')"},
+        FailureCase{"fraction_of_a_thread", "nc -m 2 -j 1.5 prog.nc", 2,
+                    "qivk nc: -j '1.5': expected a whole number of threads from 1 to 256 (try 'qivk nc --help')"},
+        FailureCase{"threads_twice", "nc -m 2 -j 2 -j 3 prog.nc", 2, "qivk nc: -j given twice (try 'qivk nc --help')"},
         FailureCase{"unknown_option", "clsf -m 2 --fast part.cls", 2, "qivk clsf: unknown option '--fast' (try 'qivk clsf --help')"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
 
@@ -155,8 +160,18 @@ TEST_F(qivk_convert, help_on_both) {
     for (const char* cmd : {"clsf", "nc"}) {
         Outcome r = qivk(dir, std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out.rfind(std::string("usage: qivk ") + cmd + " -m MACHINE FILE [-o PATH | -o -]\n", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind(std::string("usage: qivk ") + cmd + " -m MACHINE FILE [-o PATH | -o -] [-j N]\n", 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
+    }
+}
+
+// One thread streams, several split the file into chunks: the copy is the same.
+TEST_F(qivk_convert, thread_count_does_not_change_the_copy) {
+    for (const char* jobs : {"1", "3"}) {
+        EXPECT_EQ(qivk(dir, std::string("clsf -m 2 part.cls -j ") + jobs).status, 0) << jobs;
+        EXPECT_EQ(read_bytes(dir.file("part.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
+        EXPECT_EQ(qivk(dir, std::string("nc -j ") + jobs + " -m 2 prog.nc").status, 0) << jobs;
+        EXPECT_EQ(read_bytes(dir.file("prog.nc.log")), portable::as_written(golden("nc/variaxis_630/expected.log")));
     }
 }
 
