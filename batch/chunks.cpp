@@ -27,6 +27,7 @@ struct BlockReader {
     std::size_t begin = 0;  // unread text is buffer[begin, end)
     std::size_t end = 0;
     bool at_end = false;
+    bool cr_held = false;  // a CR that ended the last block, kept out until the next byte is known
 };
 
 // Moves the unread rest to the front and fills the buffer behind it.
@@ -35,10 +36,20 @@ void refill(BlockReader& r) {
     std::memmove(buffer, buffer + r.begin, r.end - r.begin);
     r.end -= r.begin;
     r.begin = 0;
+    const std::size_t fresh = r.end;
+    if (r.cr_held) buffer[r.end++] = '\r';
+    r.cr_held = false;
     const std::size_t wanted = READ_BUFFER_SIZE - r.end;
     const std::size_t got = std::fread(buffer + r.end, 1, wanted, r.input);
     r.end += got;
     if (got < wanted) r.at_end = true;  // end of input or a read error; the caller asks ferror
+    if (TEXT_MODE_DROPS_CR) {
+        r.end = fresh + drop_cr_before_lf(buffer + fresh, r.end - fresh);
+        if (!r.at_end && r.end > fresh && buffer[r.end - 1] == '\r') {
+            r.cr_held = true;
+            --r.end;
+        }
+    }
 }
 
 // Points chunk at up to CHUNK_PIECES whole pieces of the reader's buffer; false at the end.

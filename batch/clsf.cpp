@@ -45,16 +45,18 @@ bool read_plain_fields(const char* c, const char* end, double* v) {
     return true;
 }
 
-// sscanf on a copy with commas and slashes turned into blanks: anything else sscanf reads.
+// "%lf %lf %lf %lf %lf %lf" on a copy with commas and slashes turned into blanks: the format's
+// blanks match any white space, as scan_number skips it ahead of each number.
 bool scan_fields(const char* rest, const char* end, double* v) {
     char fields[LINE_PIECE_SIZE];
     const std::size_t length = static_cast<std::size_t>(end - rest);  // less than a piece
     for (std::size_t n = 0; n < length; ++n) fields[n] = (rest[n] == ',' || rest[n] == '/') ? ' ' : rest[n];
     fields[length] = '\0';
-    if (std::sscanf(fields, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != FIELD_COUNT)
-        return false;
-    for (int n = 0; n < FIELD_COUNT; ++n)
-        if (!std::isfinite(v[n])) return false;
+    const char* c = fields;
+    for (int n = 0; n < FIELD_COUNT; ++n) {
+        c = scan_number(c, v[n]);
+        if (c == nullptr || !std::isfinite(v[n])) return false;
+    }
     return true;
 }
 
@@ -136,6 +138,7 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
     result.angles = angles_before;
     AngleSet& angles = result.angles;
     const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
+    const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
     for (std::size_t at = 0; at < chunk.size;) {
         const char* piece = chunk.text + at;
         const std::size_t length = piece_length(piece, chunk.size - at, true);
@@ -152,7 +155,7 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
 
         char* to = output_room(chunk.out, text + ANNOTATION_SIZE);
         if (converted) {
-            to = write_annotation(copy_blanking_line_ends(to, piece, text), angles);
+            to = write_annotation(copy_blanking_line_ends(to, piece, text, may_hold_cr), angles);
             result.line_end = LineEnd::closed;
         } else {
             std::memcpy(to, piece, text);

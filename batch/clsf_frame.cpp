@@ -1,23 +1,26 @@
 #include "clsf_frame.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
 constexpr const char* SEPARATOR = "$$ =====================================================================\n";
 constexpr std::size_t DATE_SIZE = 64;
 
+constexpr long long SECONDS_PER_DAY = 86400;
+constexpr long long DAYS_PER_ERA = 146097;                  // 400 Gregorian years
+constexpr long long DAYS_FROM_MARCH_0000_TO_1970 = 719468;  // eras counted from 1 March of year 0
+
 // ctime's text (C's asctime layout), formatted here so that the year can never overflow it.
-bool format_date(std::time_t t, bool utc, char* out, std::size_t size) {
+bool format_date(const std::tm& tm, char* out, std::size_t size) {
     static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::tm* tm = utc ? std::gmtime(&t) : std::localtime(&t);
-    if (tm == nullptr || tm->tm_wday < 0 || tm->tm_wday > 6 || tm->tm_mon < 0 || tm->tm_mon > 11) return false;
-    std::snprintf(out, size, "%.3s %.3s%3d %.2d:%.2d:%.2d %lld\n", days[tm->tm_wday], months[tm->tm_mon],
-                  tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec, 1900LL + tm->tm_year);
+    if (tm.tm_wday < 0 || tm.tm_wday > 6 || tm.tm_mon < 0 || tm.tm_mon > 11) return false;
+    std::snprintf(out, size, "%.3s %.3s%3d %.2d:%.2d:%.2d %lld\n", days[tm.tm_wday], months[tm.tm_mon],
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1900LL + tm.tm_year);
     return true;
 }
 
@@ -29,14 +32,43 @@ void conversion_date(char* out, std::size_t size) {
         char* end = nullptr;
         errno = 0;
         long long seconds = std::strtoll(epoch, &end, 10);
-        std::time_t t = static_cast<std::time_t>(seconds);
-        if (errno == 0 && *end == '\0' && static_cast<long long>(t) == seconds && format_date(t, true, out, size))
-            return;
+        std::tm tm{};
+        if (errno == 0 && *end == '\0' && utc_calendar(seconds, tm) && format_date(tm, out, size)) return;
     }
-    if (!format_date(std::time(nullptr), false, out, size)) std::snprintf(out, size, "\n");
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr || !format_date(*local, out, size)) std::snprintf(out, size, "\n");
 }
 
 }  // namespace
+
+// Days are counted in eras of 400 years from 1 March of year 0, so that a leap day ends its year.
+bool utc_calendar(long long t, std::tm& tm) {
+    long long days = t / SECONDS_PER_DAY;
+    long long seconds = t % SECONDS_PER_DAY;
+    if (seconds < 0) {
+        seconds += SECONDS_PER_DAY;
+        --days;
+    }
+    const long long z = days + DAYS_FROM_MARCH_0000_TO_1970;
+    const long long era = (z >= 0 ? z : z - (DAYS_PER_ERA - 1)) / DAYS_PER_ERA;
+    const long long day_of_era = z - era * DAYS_PER_ERA;
+    const long long year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const long long month_from_march = (5 * day_of_year + 2) / 153;
+    const long long month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;  // 1 to 12
+    const long long year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+    if (year - 1900 > INT_MAX || year - 1900 < INT_MIN) return false;
+    tm = std::tm{};
+    tm.tm_year = static_cast<int>(year - 1900);
+    tm.tm_mon = static_cast<int>(month - 1);
+    tm.tm_mday = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
+    tm.tm_hour = static_cast<int>(seconds / 3600);
+    tm.tm_min = static_cast<int>(seconds / 60 % 60);
+    tm.tm_sec = static_cast<int>(seconds % 60);
+    tm.tm_wday = static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1 January 1970 was a Thursday
+    return true;
+}
 
 bool write_clsf_header(std::FILE* output, int kinematic_type, int direction) {
     char date[DATE_SIZE];

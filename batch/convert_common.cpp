@@ -45,13 +45,24 @@ void blank_line_ends(char* piece) {
         if (*piece == '\n' || *piece == '\r') *piece = ' ';
 }
 
-char* copy_blanking_line_ends(char* to, const char* text, std::size_t length) {
+char* copy_blanking_line_ends(char* to, const char* text, std::size_t length, bool may_hold_cr) {
     std::memcpy(to, text, length);
     char* const end = to + length;
     // A piece ends at its first LF, so only its last character can be one; CRs may be anywhere.
     if (length > 0 && end[-1] == '\n') end[-1] = ' ';
+    if (!may_hold_cr) return end;
     for (char* c = to; (c = static_cast<char*>(std::memchr(c, '\r', static_cast<std::size_t>(end - c)))) != nullptr;) *c++ = ' ';
     return end;
+}
+
+std::size_t drop_cr_before_lf(char* text, std::size_t length) {
+    char* const end = text + length;
+    char* cr = static_cast<char*>(std::memchr(text, '\r', length));
+    if (cr == nullptr) return length;
+    char* to = cr;
+    for (const char* from = cr; from < end; ++from)
+        if (!(*from == '\r' && from + 1 < end && from[1] == '\n')) *to++ = *from;
+    return static_cast<std::size_t>(to - text);
 }
 
 char* output_room(OutputBuffer& out, std::size_t room) {
@@ -73,7 +84,7 @@ void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxi
 int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
                           const char* input_path, const char* output_path, int jobs) {
     if (input_path == nullptr || output_path == nullptr) return CONVERT_INPUT_FAILED;
-    std::FILE* input = std::fopen(input_path, "r");
+    std::FILE* input = std::fopen(input_path, "rb");
     if (input == nullptr || first_read_fails(input)) {
         if (input != nullptr) std::fclose(input);
         report_read_failure(input_path);

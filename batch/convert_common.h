@@ -17,6 +17,23 @@
 #endif
 inline constexpr std::size_t LINE_PIECE_SIZE = QIV_LINE_PIECE_SIZE;
 
+// Inputs are read in binary mode, so that a Ctrl-Z (byte 1A) is a byte like any other and not the
+// end of the file, as Windows' text mode takes it. The readers then drop each CR that stands right
+// before an LF where that text mode would (Windows), so that the pieces are those of a text-mode
+// read; elsewhere every CR reaches the converters as it does in text mode there.
+#ifndef QIV_TEXT_MODE_DROPS_CR
+#ifdef _WIN32
+#define QIV_TEXT_MODE_DROPS_CR 1
+#else
+#define QIV_TEXT_MODE_DROPS_CR 0
+#endif
+#endif
+inline constexpr bool TEXT_MODE_DROPS_CR = QIV_TEXT_MODE_DROPS_CR;
+
+// Drops each CR of text[0, length) that an LF follows and returns the length left; a CR in the
+// last place stays (the caller decides whether an LF may still follow it).
+std::size_t drop_cr_before_lf(char* text, std::size_t length);
+
 // The length of the piece at the start of text, as fgets(piece, LINE_PIECE_SIZE, input) would
 // return it: through the next '\n', or LINE_PIECE_SIZE - 1 characters without one. 0 when text
 // may not yet hold the whole piece (or is empty); at_end says that nothing more will follow.
@@ -40,8 +57,8 @@ inline std::size_t text_length(const char* piece, std::size_t length, bool may_h
 void blank_line_ends(char* piece);
 
 // Copies a piece's text (up to its first NUL) with every LF and CR turned into a blank; returns
-// the end of the copy.
-char* copy_blanking_line_ends(char* to, const char* text, std::size_t length);
+// the end of the copy. may_hold_cr false (no CR anywhere around the piece) spares the search.
+char* copy_blanking_line_ends(char* to, const char* text, std::size_t length, bool may_hold_cr);
 
 // solve_kinematics for a model number, spherical_transform for a negative one.
 void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis);

@@ -1,8 +1,9 @@
 #include "extract.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "fast_numbers.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int extract_number_after_letter(const char* line, char letter, char* out, std::s
 
 bool read_finite_number(const char* text, double& value) {
     double read = 0;
-    if (text == nullptr || std::sscanf(text, "%lf", &read) != 1 || !std::isfinite(read)) return false;
+    if (text == nullptr || scan_number(text, read) == nullptr || !std::isfinite(read)) return false;
     value = read;
     return true;
 }

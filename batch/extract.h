@@ -1,5 +1,5 @@
 // Scanners that pull the text of a number out of a free-form line. None converts the text;
-// read_finite_number does that for every caller, with sscanf("%lf").
+// read_finite_number does that for every caller, as sscanf("%lf") reads it.
 #ifndef QIV_EXTRACT_H
 #define QIV_EXTRACT_H
 
@@ -27,8 +27,8 @@ inline bool is_letter_run_char(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ' ';
 }
 
-// Reads a run as sscanf("%lf") does. False, with value untouched, when no number can be read or
-// the number is not finite (a run of 400 digits reads as infinity).
+// Reads a run as sscanf("%lf") does on glibc (scan_number). False, with value untouched, when no
+// number can be read or the number is not finite (a run of 400 digits reads as infinity).
 bool read_finite_number(const char* text, double& value);
 
 #endif

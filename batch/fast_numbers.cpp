@@ -3,11 +3,54 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether text starts with word (lower case), in any case; stops at the terminator.
+bool starts_with_word(const char* text, const char* word) {
+    for (; *word != '\0'; ++text, ++word)
+        if (to_lower(*text) != *word) return false;
+    return true;
+}
+
+// Where glibc's "%lf" stops taking characters at text (white space skipped already): it takes
+// each character that could still continue a number and converts what it took with strtod.
+// Null where it gives up before that: a word that breaks off ("na", "infin"), a sign alone, "0x"
+// alone.
+const char* scanned_number_end(const char* text) {
+    const char* c = text;
+    if (*c == '+' || *c == '-') ++c;
+    const char* const after_sign = c;
+    if (to_lower(*c) == 'n') return starts_with_word(c, "nan") ? c + 3 : nullptr;
+    if (to_lower(*c) == 'i') {
+        if (!starts_with_word(c, "inf")) return nullptr;
+        c += 3;
+        if (to_lower(*c) != 'i') return c;
+        return starts_with_word(c, "inity") ? c + 5 : nullptr;
+    }
+    const bool hex = c[0] == '0' && to_lower(c[1]) == 'x';
+    if (hex) c += 2;
+    const char exponent_char = hex ? 'p' : 'e';
+    bool got_digit = false;
+    bool got_exponent = false;
+    bool got_point = false;
+    for (;; ++c) {
+        if (is_digit(*c) || (hex && !got_exponent && is_hex_digit(*c))) got_digit = true;
+        else if (got_exponent && to_lower(c[-1]) == exponent_char && (*c == '+' || *c == '-')) continue;
+        else if (got_digit && !got_exponent && to_lower(*c) == exponent_char) got_exponent = got_point = true;
+        else if (*c == '.' && !got_point) got_point = true;
+        else break;
+    }
+    if (c == after_sign || (hex && c == after_sign + 2)) return nullptr;
+    return c;
+}
 
 // Powers of ten that a double holds exactly.
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -78,20 +121,33 @@ const char* read_plain_decimal(const char* text, const char* end, double& value)
         decimals = c - fraction;
     }
     if (whole_digits + decimals == 0) return nullptr;
-    // Both sides exact, so the one division rounds as correctly as any full conversion (and as
-    // sscanf) does.
+    // Both sides exact, so the one division rounds as correctly as any full conversion does.
     if (whole_digits + decimals <= MAX_UINT64_DIGITS && mantissa <= MAX_EXACT_INTEGER && decimals <= MAX_EXACT_POWER) {
         const double magnitude = static_cast<double>(mantissa) / exact_powers_of_ten[decimals];
         value = negative ? -magnitude : magnitude;
         return c;
     }
     // from_chars rounds correctly too; only an out-of-range number (hundreds of digits) is left
-    // to sscanf.
+    // to scan_number.
     double read = 0;
     std::from_chars_result result = std::from_chars(text, c, read);
     if (result.ec != std::errc{} || result.ptr != c) return nullptr;
     value = read;
     return c;
+}
+
+const char* scan_number(const char* text, double& value) {
+    while (is_c_space(*text)) ++text;
+    const char* const end = scanned_number_end(text);
+    if (end == nullptr) return nullptr;
+    // strtod reads what it took, or less of it where that ends in a broken-off exponent ("1e+");
+    // only after "nan" may it read on, into a "(chars)" that "%lf" leaves.
+    char* read_end = nullptr;
+    double read = std::strtod(text, &read_end);
+    if (read_end == text) return nullptr;
+    if (read_end > end) read = std::copysign(std::numeric_limits<double>::quiet_NaN(), *text == '-' ? -1.0 : 1.0);
+    value = read;
+    return end;
 }
 
 char* write_fixed8(char* to, double x) {

@@ -24,8 +24,9 @@ constexpr char axis_letters[AXIS_COUNT] = {'A', 'B', 'C'};
 constexpr const char* ANNOTATION_START = "                  $$  ";
 constexpr std::size_t ANNOTATION_SIZE = 32 + AXIS_COUNT * FIXED8_SIZE;
 
-// A run holds only digits, signs, points and blanks, so a plain decimal in it ends where sscanf
-// stops too; anything else (a leading '+', no digit at all, hundreds of digits) goes to sscanf.
+// A run holds only digits, signs, points and blanks, so a plain decimal in it ends where "%lf"
+// stops too; anything else (a leading '+', no digit at all, hundreds of digits) goes to
+// read_finite_number.
 bool read_run_number(const char* run, const char* end, double& value) {
     const char* c = run;
     while (c < end && *c == ' ') ++c;
@@ -57,12 +58,31 @@ struct LineWords {
     double angle[AXIS_COUNT];  // the words' values; after the in-order step, the line's absolute angles
 };
 
+// Where a letter next occurs in a chunk, looked up again only once a line has gone past it: a
+// letter that few lines hold then costs no search on the others.
+struct LetterCursor {
+    char letter;
+    const char* next;  // null: nowhere in the rest of the chunk
+};
+
+// The letter's first occurrence in the line [text, end); the lines are asked in order.
+const char* first_in_line(LetterCursor& cursor, const char* text, const char* end, const char* chunk_end) {
+    if (cursor.next != nullptr && cursor.next < text) cursor.next = find(text, chunk_end, cursor.letter);
+    return cursor.next != nullptr && cursor.next < end ? cursor.next : nullptr;
+}
+
+// Cursors for G, then the axis letters.
+struct LineLetters {
+    LetterCursor g;
+    LetterCursor axis[AXIS_COUNT];
+};
+
 // Every G of the line is looked at, so the last G90 or G91 wins; but only when the first G has
 // a run behind it. Only the first occurrence of each axis letter counts, and a run without a
 // number leaves the axis as it was.
-void read_words(const char* text, const char* end, LineWords& words) {
+void read_words(const char* text, const char* end, const char* chunk_end, LineLetters& letters, LineWords& words) {
     words.mode = NO_MODE;
-    const char* g = find(text, end, 'G');
+    const char* g = first_in_line(letters.g, text, end, chunk_end);
     if (g != nullptr && run_end(g, end) > g + 1) {
         for (; g != nullptr; g = find(g + 1, end, 'G')) {
             double value = 0;
@@ -72,7 +92,7 @@ void read_words(const char* text, const char* end, LineWords& words) {
         }
     }
     for (int n = 0; n < AXIS_COUNT; ++n) {
-        const char* letter = find(text, end, axis_letters[n]);
+        const char* letter = first_in_line(letters.axis[n], text, end, chunk_end);
         const char* after = letter != nullptr ? run_end(letter, end) : nullptr;
         words.has_word[n] = after != nullptr && after > letter + 1 && read_run_number(letter + 1, after, words.angle[n]);
     }
@@ -117,24 +137,28 @@ char* write_annotation(char* to, const ToolAxis& axis) {
 void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
     lines.resize(static_cast<std::size_t>(chunk.pieces));
     const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
+    const char* const chunk_end = chunk.text + chunk.size;
+    LineLetters letters{{'G', find(chunk.text, chunk_end, 'G')}, {}};
+    for (int n = 0; n < AXIS_COUNT; ++n) letters.axis[n] = {axis_letters[n], find(chunk.text, chunk_end, axis_letters[n])};
     std::size_t at = 0;
     for (LineWords& words : lines) {
         const std::size_t length = piece_length(chunk.text + at, chunk.size - at, true);
         words.begin = static_cast<std::uint32_t>(at);
         words.length = static_cast<std::uint32_t>(text_length(chunk.text + at, length, may_hold_nul));
-        read_words(chunk.text + at, chunk.text + at + words.length, words);
+        read_words(chunk.text + at, chunk.text + at + words.length, chunk_end, letters, words);
         at += length;
     }
 }
 
 void write_chunk_lines(int kinematic_type, int direction, Chunk& chunk, const std::vector<LineWords>& lines) {
+    const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
     AngleSet angles{};
     for (const LineWords& line : lines) {
         for (int n = 0; n < AXIS_COUNT; ++n) angles.slot[n] = line.angle[n];
         ToolAxis axis{};
         convert_angles(kinematic_type, direction, angles, axis);
         char* to = output_room(chunk.out, line.length + ANNOTATION_SIZE);
-        to = write_annotation(copy_blanking_line_ends(to, chunk.text + line.begin, line.length), axis);
+        to = write_annotation(copy_blanking_line_ends(to, chunk.text + line.begin, line.length, may_hold_cr), axis);
         chunk.out.size = static_cast<std::size_t>(to - chunk.out.data.get());
     }
 }

@@ -5,7 +5,9 @@
 #include "clsf_frame.h"
 #include "convert.h"
 #include "convert_common.h"
+#include "fast_numbers.h"
 #include "reference_convert.h"
+#include "reference_pieces.h"
 
 namespace {
 
@@ -26,8 +28,11 @@ bool read_tool_axis(const char* piece, ToolAxis& axis) {
     std::snprintf(fields, sizeof fields, "%s", rest);
     for (char* c = fields; *c != '\0'; ++c)
         if (*c == ',' || *c == '/') *c = ' ';
+    // "%lf %lf %lf %lf %lf %lf", read as glibc reads it on every platform.
     double v[6];
-    if (std::sscanf(fields, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return false;
+    const char* c = fields;
+    for (double& x : v)
+        if ((c = scan_number(c, x)) == nullptr) return false;
     for (double x : v)
         if (!std::isfinite(x)) return false;
     axis = ToolAxis{v[3], v[4], v[5]};
@@ -55,7 +60,7 @@ int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* 
     bool line_open = false;
     if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
     char piece[LINE_PIECE_SIZE];
-    while (std::fgets(piece, sizeof piece, input) != nullptr) {
+    while (read_piece(piece, sizeof piece, input) != nullptr) {
         ToolAxis axis{};
         bool converted = read_tool_axis(piece, axis);
         if (converted) convert_angles(kinematic_type, direction, angles, axis);

@@ -1,6 +1,7 @@
-// The plain formulation of the two conversions: one fgets piece at a time, sscanf for the
-// numbers, fprintf for the annotations. The benchmarks measure the product against it, and the
-// differential tests hold the product's output to it byte for byte.
+// The plain formulation of the two conversions: one fgets piece at a time, "%lf" for the numbers
+// (as glibc's sscanf reads them, on every platform), fprintf for the annotations. The benchmarks
+// measure the product against it, and the differential tests hold the product's output to it
+// byte for byte.
 #ifndef QIV_REFERENCE_CONVERT_H
 #define QIV_REFERENCE_CONVERT_H
 

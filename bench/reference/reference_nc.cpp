@@ -5,6 +5,7 @@
 #include "convert_common.h"
 #include "extract.h"
 #include "reference_convert.h"
+#include "reference_pieces.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* in
     AngleSet angles{};
     int count = 0;
     char piece[LINE_PIECE_SIZE];
-    while (std::fgets(piece, sizeof piece, input) != nullptr) {
+    while (read_piece(piece, sizeof piece, input) != nullptr) {
         read_positioning_mode(piece, mode);
         if (mode == INCREMENTAL_MODE)
             for (double& a : current) a = 0;

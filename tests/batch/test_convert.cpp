@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "batch_files.h"
+#include "clsf_frame.h"
 #include "convert.h"
 #include "cp1251.h"
 #include "kinematics.h"
@@ -102,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClsfCase{"infinite_axis_copied_and_counted", VARIAXIS, "GOTO/1,2,3,inf,0,1\n", "GOTO/1,2,3,inf,0,1\n", 1},
         ClsfCase{"nan_axis_copied_and_counted", VARIAXIS, "GOTO/1,2,3,0,nan,1\n", "GOTO/1,2,3,0,nan,1\n", 1},
         ClsfCase{"overflowing_position_copied", VARIAXIS, "GOTO/1e999,2,3,0,0,1\n", "GOTO/1e999,2,3,0,0,1\n", 1},
+        // "%lf" takes an exponent that breaks off as part of its number, but no "0x" without digits.
+        ClsfCase{"broken_off_exponents_read_as_lf_reads_them", VARIAXIS, "GOTO/1e,2,3E+,0.6,0,0.8e-\n",
+                 "GOTO/1e,2,3E+,0.6,0,0.8e- " + std::string(AXIS_06_0_08), 1},
+        ClsfCase{"hex_prefix_alone_copied", VARIAXIS, "GOTO/0x,2,3,0.6,0,0.8\n", "GOTO/0x,2,3,0.6,0,0.8\n", 1},
+        // A Ctrl-Z ends nothing: inputs are read in binary mode.
+        ClsfCase{"ctrl_z_is_a_byte_like_any_other", VARIAXIS, "GOTO/1,2,3,0.6,0,0.8\n\x1a\nGOTO/1,2,3,0.6,0,0.8\x1a\n",
+                 "GOTO/1,2,3,0.6,0,0.8 " + std::string(AXIS_06_0_08) + "\x1a\nGOTO/1,2,3,0.6,0,0.8\x1a " + AXIS_06_0_08, 3},
         ClsfCase{"last_line_without_line_end", VARIAXIS, "RAPID\nGOTO/1,2,3,0.6,0,0.8",
                  "RAPID\nGOTO/1,2,3,0.6,0,0.8" + std::string(AXIS_06_0_08), 2},
         // The copied last line is closed so that the trailer keeps its own lines.
@@ -205,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         NcCase{"unreadable_run_keeps_value", {"A10\n", "A-.+\n", "A+ C.\n"}, {{10, 0, 0}, {10, 0, 0}, {10, 0, 0}}},
         NcCase{"only_first_occurrence_of_a_letter", {"A10 A20\n"}, {{10, 0, 0}}},
         NcCase{"blank_lines_comments_crlf_and_no_last_line_end", {"\n", "%\r\n", "(TOOL 5)\r\n", "A15"},
-               {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {15, 0, 0}}}),
+               {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {15, 0, 0}}},
+        NcCase{"ctrl_z_ends_nothing", {"A10\n", "\x1a\n", "A20\x1a\n"}, {{10, 0, 0}, {10, 0, 0}, {20, 0, 0}}}),
     [](const testing::TestParamInfo<NcCase>& info) { return std::string(info.param.id); });
 
 TEST(nc_conversion, empty_input_gives_empty_output) {
@@ -321,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(both, conversion_failures,
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
 
 TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
-    for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999"}) {
+    // The last one is past the years an int holds.
+    for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999", "67768036191676800"}) {
         set_env("SOURCE_DATE_EPOCH", epoch);
         scratch_dir dir("date");
         write_bytes(dir.file("in"), "");
@@ -333,6 +345,61 @@ TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
         EXPECT_EQ(date.size(), 18u + 25u) << date;
     }
 }
+
+// The calendar is the converters' own: Windows' gmtime refuses times before 1970 and after the
+// year 3000. The year is printed as ctime prints it, without padding.
+TEST(conversion_date, epoch_before_1970_after_3000_and_on_leap_days) {
+    const struct {
+        const char* epoch;
+        const char* date;
+    } cases[] = {
+        {"0", "Thu Jan  1 00:00:00 1970"},          {"-1", "Wed Dec 31 23:59:59 1969"},
+        {"-86400", "Wed Dec 31 00:00:00 1969"},     {"951782399", "Mon Feb 28 23:59:59 2000"},
+        {"951782400", "Tue Feb 29 00:00:00 2000"},  {"951868800", "Wed Mar  1 00:00:00 2000"},
+        {"-2208988800", "Mon Jan  1 00:00:00 1900"}, {"-2203891200", "Thu Mar  1 00:00:00 1900"},
+        {"4107542400", "Mon Mar  1 00:00:00 2100"},  {"13574563200", "Tue Feb 29 00:00:00 2400"},
+        {"32503680000", "Wed Jan  1 00:00:00 3000"}, {"40000000000", "Sun Jul 19 23:06:40 3237"},
+        {"253402300799", "Fri Dec 31 23:59:59 9999"}, {"253402300800", "Sat Jan  1 00:00:00 10000"},
+        {"-62135596800", "Mon Jan  1 00:00:00 1"},   {"-62135596801", "Sun Dec 31 23:59:59 0"},
+        {"-62198755200", "Fri Jan  1 00:00:00 -1"},  {"-1000000000000", "Tue Apr  5 22:13:20 -29719"},
+        {"1000000000000000", "Sun Jul  5 01:46:40 31690708"},
+    };
+    for (const auto& c : cases) {
+        set_env("SOURCE_DATE_EPOCH", c.epoch);
+        scratch_dir dir("calendar");
+        write_bytes(dir.file("in"), "");
+        convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
+        const std::string out = read_text(dir.file("out"));
+        EXPECT_EQ(out.substr(0, out.find('\n') + 1), "$$ Current date : " + std::string(c.date) + "\n") << c.epoch;
+    }
+}
+
+#ifdef __GLIBC__
+// Over the whole range where glibc's gmtime gives a date, and where it gives none.
+TEST(conversion_date, utc_calendar_is_glibc_gmtime) {
+    std::vector<long long> times = {0, -1, INT64_MAX, INT64_MIN, 67768036191676799, 67768036191676800,
+                                    -67768040609740800, -67768040609740801};
+    std::uint64_t state = 5;
+    for (int n = 0; n < 200000; ++n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const long long t = static_cast<long long>(state >> 1) >> (state >> 58);
+        times.push_back(state & 1 ? -t : t);
+    }
+    for (long long t = -800LL * 365 * 86400; t < 1200LL * 365 * 86400; t += 86399 * 7) times.push_back(t);
+    for (long long t : times) {
+        std::tm ours{};
+        std::tm theirs{};
+        const std::time_t time = static_cast<std::time_t>(t);
+        const bool given = gmtime_r(&time, &theirs) != nullptr;
+        ASSERT_EQ(utc_calendar(t, ours), given) << t;
+        if (!given) continue;
+        ASSERT_EQ(std::vector<int>({ours.tm_year, ours.tm_mon, ours.tm_mday, ours.tm_hour, ours.tm_min, ours.tm_sec, ours.tm_wday}),
+                  std::vector<int>({theirs.tm_year, theirs.tm_mon, theirs.tm_mday, theirs.tm_hour, theirs.tm_min, theirs.tm_sec,
+                                    theirs.tm_wday}))
+            << t;
+    }
+}
+#endif
 
 TEST(conversion_date, epoch_is_shown_in_utc_whatever_the_zone) {
     set_env("TZ", "Asia/Vladivostok");
