@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "convert.h"
@@ -29,6 +30,16 @@ void report_write_failure(const char* path) {
     report_file_problem(u8"Ошибка записи в файл:\n %s \n"_cp1251, path);
 }
 
+// The path as this system spells it.
+std::string native_path(const char* host_path) {
+    std::string path = host_path;
+#ifndef _WIN32
+    for (char& c : path)
+        if (c == '\\') c = '/';
+#endif
+    return path;
+}
+
 // Some systems open a folder for reading and fail only at the first read: find that out before
 // the output is created.
 bool first_read_fails(std::FILE* input) {
@@ -39,6 +50,8 @@ bool first_read_fails(std::FILE* input) {
 }
 
 }  // namespace
+
+std::FILE* open_host_path(const char* path, const char* mode) { return std::fopen(native_path(path).c_str(), mode); }
 
 void blank_line_ends(char* piece) {
     for (; *piece != '\0'; ++piece)
@@ -84,7 +97,7 @@ void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxi
 int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
                           const char* input_path, const char* output_path, int jobs) {
     if (input_path == nullptr || output_path == nullptr) return CONVERT_INPUT_FAILED;
-    std::FILE* input = std::fopen(input_path, "rb");
+    std::FILE* input = open_host_path(input_path, "rb");
     if (input == nullptr || first_read_fails(input)) {
         if (input != nullptr) std::fclose(input);
         report_read_failure(input_path);
@@ -92,8 +105,8 @@ int convert_between_paths(stream_converter convert, int kinematic_type, int dire
     }
     // Opening the input again for writing, under any of its names, would empty it before it is read.
     std::error_code error;
-    bool same_file = std::filesystem::equivalent(input_path, output_path, error) && !error;
-    std::FILE* output = same_file ? nullptr : std::fopen(output_path, "w");
+    bool same_file = std::filesystem::equivalent(native_path(input_path), native_path(output_path), error) && !error;
+    std::FILE* output = same_file ? nullptr : open_host_path(output_path, "w");
     if (output == nullptr) {
         std::fclose(input);
         report_open_failure(output_path);

@@ -19,7 +19,7 @@ constexpr int ECHO_PIECE_SIZE = 132;
 
 // The produced file, under a header naming the machine and the direction.
 void echo_to_listing(const std::string& output, const char* prefix, int direction) {
-    std::FILE* file = std::fopen(output.c_str(), "r");
+    std::FILE* file = open_host_path(output.c_str(), "r");
     if (file == nullptr) {
         show_box(u8"Невозможно открыть файл:\n %s \n на 'чтение' \n"_cp1251, output.c_str());
         return;

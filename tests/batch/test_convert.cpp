@@ -327,6 +327,21 @@ TEST_P(conversion_failures, full_disk_on_a_long_input_is_minus_3) {
 }
 #endif
 
+// The module names its files the Windows way; a backslash separates folders on every platform,
+// also where the input and the output are the same file.
+TEST_P(conversion_failures, backslash_paths_name_folders_everywhere) {
+    scratch_dir dir(GetParam().id);
+    std::filesystem::create_directories(dir.path / "sub");
+    write_bytes((dir.path / "sub" / "in").string(), "GOTO/1,2,3,0,0,1\n");
+    const std::string in = dir.path.string() + "\\sub\\in";
+    EXPECT_EQ(GetParam().run(0, 1, in.c_str(), (in + ".log").c_str()), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "sub" / "in.log"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().run(0, 1, in.c_str(), (dir.path / "sub" / "in").string().c_str()), CONVERT_OUTPUT_FAILED);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_bytes((dir.path / "sub" / "in").string()), "GOTO/1,2,3,0,0,1\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(both, conversion_failures,
                          testing::Values(FailureCase{"clsf", convert_clsf_file}, FailureCase{"nc", convert_nc_program}),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
