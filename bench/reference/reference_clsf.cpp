@@ -28,11 +28,8 @@ bool read_tool_axis(const char* piece, ToolAxis& axis) {
     std::snprintf(fields, sizeof fields, "%s", rest);
     for (char* c = fields; *c != '\0'; ++c)
         if (*c == ',' || *c == '/') *c = ' ';
-    // "%lf %lf %lf %lf %lf %lf", read as glibc reads it on every platform.
     double v[6];
-    const char* c = fields;
-    for (double& x : v)
-        if ((c = scan_number(c, x)) == nullptr) return false;
+    if (!reference_read_numbers(fields, v, 6)) return false;
     for (double x : v)
         if (!std::isfinite(x)) return false;
     axis = ToolAxis{v[3], v[4], v[5]};

@@ -1,11 +1,36 @@
-// The plain formulation of the two conversions: one fgets piece at a time, "%lf" for the numbers
-// (as glibc's sscanf reads them, on every platform), fprintf for the annotations. The benchmarks
+// The plain formulation of the two conversions: one fgets piece at a time, sscanf("%lf") for the
+// numbers, fprintf for the annotations. The benchmarks
 // measure the product against it, and the differential tests hold the product's output to it
 // byte for byte.
 #ifndef QIV_REFERENCE_CONVERT_H
 #define QIV_REFERENCE_CONVERT_H
 
+#include <cmath>
 #include <cstdio>
+
+#include "fast_numbers.h"
+
+// sscanf's "%lf" on glibc. MinGW's sscanf rounds long decimals wrongly, so there the same reading
+// comes from scan_number, which stops where glibc's "%lf" stops and takes the value from strtod.
+inline bool reference_read_numbers(const char* text, double* values, int count) {
+#if defined(_WIN32)
+    for (int n = 0; n < count; ++n)
+        if ((text = scan_number(text, values[n])) == nullptr) return false;
+    return true;
+#else
+    if (count == 1) return std::sscanf(text, "%lf", values) == 1;
+    return count == 6 && std::sscanf(text, "%lf %lf %lf %lf %lf %lf", &values[0], &values[1], &values[2], &values[3],
+                                     &values[4], &values[5]) == 6;
+#endif
+}
+
+// A finite number read as above; a value that is not finite counts as no number.
+inline bool reference_read_finite(const char* text, double& value) {
+    double read = 0;
+    if (!reference_read_numbers(text, &read, 1) || !std::isfinite(read)) return false;
+    value = read;
+    return true;
+}
 
 // Same arguments, return codes and messages as convert_clsf_file / convert_nc_program.
 int reference_convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path);

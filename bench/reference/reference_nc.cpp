@@ -18,7 +18,7 @@ void read_positioning_mode(const char* piece, double& mode) {
     if (extract_number_after_letter(piece, 'G', run, sizeof run) == 0) return;
     for (const char* g = piece; (g = std::strchr(g, 'G')) != nullptr; ++g) {
         double value = 0;
-        if (extract_number_after_letter(g, 'G', run, sizeof run) > 0 && read_finite_number(run, value) &&
+        if (extract_number_after_letter(g, 'G', run, sizeof run) > 0 && reference_read_finite(run, value) &&
             (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
             mode = value;
     }
@@ -28,7 +28,7 @@ void read_axis_words(const char* piece, double* current) {
     char run[LINE_PIECE_SIZE];
     for (int n = 0; n < 3; ++n)
         if (extract_number_after_letter(piece, axis_letters[n], run, sizeof run) > 0)
-            read_finite_number(run, current[n]);
+            reference_read_finite(run, current[n]);
 }
 
 bool write_annotated(std::FILE* output, char* piece, const ToolAxis& axis) {
