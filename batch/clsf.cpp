@@ -153,15 +153,15 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
         if (result.has_record) track(result.tracked, angles.slot, angles.slot);
         else result.leading_lines = true;
 
-        char* to = output_room(chunk.out, text + ANNOTATION_SIZE);
+        // The copy keeps every byte of the piece, also those behind a NUL.
+        char* to = output_room(chunk.out, length + ANNOTATION_SIZE);
         if (converted) {
-            to = write_annotation(copy_blanking_line_ends(to, piece, text, may_hold_cr), angles);
+            to = write_annotation(copy_blanking_line_ends(to, piece, length, may_hold_cr), angles);
             result.line_end = LineEnd::closed;
         } else {
-            std::memcpy(to, piece, text);
-            to += text;
-            // A piece that starts with a NUL writes nothing and leaves the line as it was.
-            if (text > 0) result.line_end = piece[text - 1] == '\n' ? LineEnd::closed : LineEnd::open;
+            std::memcpy(to, piece, length);
+            to += length;
+            result.line_end = piece[length - 1] == '\n' ? LineEnd::closed : LineEnd::open;
         }
         chunk.out.size = static_cast<std::size_t>(to - chunk.out.data.get());
     }

@@ -53,9 +53,9 @@ bool first_read_fails(std::FILE* input) {
 
 std::FILE* open_host_path(const char* path, const char* mode) { return std::fopen(native_path(path).c_str(), mode); }
 
-void blank_line_ends(char* piece) {
-    for (; *piece != '\0'; ++piece)
-        if (*piece == '\n' || *piece == '\r') *piece = ' ';
+void blank_line_ends(char* piece, std::size_t length) {
+    for (std::size_t n = 0; n < length; ++n)
+        if (piece[n] == '\n' || piece[n] == '\r') piece[n] = ' ';
 }
 
 char* copy_blanking_line_ends(char* to, const char* text, std::size_t length, bool may_hold_cr) {

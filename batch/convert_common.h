@@ -46,18 +46,20 @@ inline std::size_t piece_length(const char* text, std::size_t available, bool at
     return at_end ? available : 0;
 }
 
-// The part of a piece that C-string code sees: everything before its first NUL. may_hold_nul
-// false (no NUL anywhere around the piece) spares the search.
+// The part of a piece that its numbers and words are read from, as C-string code would see it:
+// everything before its first NUL. The copy keeps the whole piece. may_hold_nul false (no NUL
+// anywhere around the piece) spares the search.
 inline std::size_t text_length(const char* piece, std::size_t length, bool may_hold_nul) {
     const void* nul = may_hold_nul ? std::memchr(piece, '\0', length) : nullptr;
     return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : length;
 }
 
-// Turns every LF and CR of a piece into a blank, so that the annotation follows on the same line.
-void blank_line_ends(char* piece);
+// Turns every LF and CR of piece[0, length) into a blank, NULs or not, so that the annotation
+// follows on the same line.
+void blank_line_ends(char* piece, std::size_t length);
 
-// Copies a piece's text (up to its first NUL) with every LF and CR turned into a blank; returns
-// the end of the copy. may_hold_cr false (no CR anywhere around the piece) spares the search.
+// Copies a whole piece, NULs included, with every LF and CR turned into a blank; returns the end
+// of the copy. may_hold_cr false (no CR anywhere around the piece) spares the search.
 char* copy_blanking_line_ends(char* to, const char* text, std::size_t length, bool may_hold_cr);
 
 // solve_kinematics for a model number, spherical_transform for a negative one.

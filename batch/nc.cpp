@@ -52,7 +52,7 @@ const char* find(const char* text, const char* end, char letter) {
 // One piece's words, read on their own.
 struct LineWords {
     std::uint32_t begin;   // of the piece in its chunk
-    std::uint32_t length;  // of its text, up to its first NUL
+    std::uint32_t length;  // of the whole piece; its words are read only up to its first NUL
     double mode;           // the last G90 or G91 of the line, NO_MODE when none
     bool has_word[AXIS_COUNT];
     double angle[AXIS_COUNT];  // the words' values; after the in-order step, the line's absolute angles
@@ -144,8 +144,8 @@ void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
     for (LineWords& words : lines) {
         const std::size_t length = piece_length(chunk.text + at, chunk.size - at, true);
         words.begin = static_cast<std::uint32_t>(at);
-        words.length = static_cast<std::uint32_t>(text_length(chunk.text + at, length, may_hold_nul));
-        read_words(chunk.text + at, chunk.text + at + words.length, chunk_end, letters, words);
+        words.length = static_cast<std::uint32_t>(length);
+        read_words(chunk.text + at, chunk.text + at + text_length(chunk.text + at, length, may_hold_nul), chunk_end, letters, words);
         at += length;
     }
 }

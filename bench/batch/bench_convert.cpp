@@ -1,5 +1,5 @@
 // Throughput of the two file conversions on generated files of a million lines each, the plain
-// formulation (fgets, sscanf, fprintf) side by side with the product on one thread and on eight:
+// formulation (getc, sscanf, fprintf) side by side with the product on one thread and on eight:
 // lines and megabytes per second, the peak resident size, and the ratios between them.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-// CLSF conversion, one fgets piece at a time.
+// CLSF conversion, one piece at a time: read as C text, copied whole.
 #include <cmath>
 #include <cstring>
 
@@ -36,10 +36,10 @@ bool read_tool_axis(const char* piece, ToolAxis& axis) {
     return true;
 }
 
-bool write_annotated(std::FILE* output, char* piece, const AngleSet& angles) {
+bool write_annotated(std::FILE* output, char* piece, std::size_t length, const AngleSet& angles) {
     const double* a = angles.slot;
-    blank_line_ends(piece);
-    return std::fputs(piece, output) >= 0 &&
+    blank_line_ends(piece, length);
+    return std::fwrite(piece, 1, length, output) == length &&
            std::fprintf(output, " $$  %.8lf  %.8lf  %.8lf  |  %.8lf  %.8lf  %.8lf\n", a[0], a[1], a[2], a[3], a[4], a[5]) >= 0;
 }
 
@@ -57,7 +57,7 @@ int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* 
     bool line_open = false;
     if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
     char piece[LINE_PIECE_SIZE];
-    while (read_piece(piece, sizeof piece, input) != nullptr) {
+    for (std::size_t length; (length = read_piece(piece, sizeof piece, input)) > 0;) {
         ToolAxis axis{};
         bool converted = read_tool_axis(piece, axis);
         if (converted) convert_angles(kinematic_type, direction, angles, axis);
@@ -65,12 +65,9 @@ int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* 
             if (angles.slot[c] <= minima[c]) minima[c] = angles.slot[c];
             if (angles.slot[c] >= maxima[c]) maxima[c] = angles.slot[c];
         }
-        bool written = converted ? write_annotated(output, piece, angles) : std::fputs(piece, output) >= 0;
+        bool written = converted ? write_annotated(output, piece, length, angles) : std::fwrite(piece, 1, length, output) == length;
         if (!written) return CONVERT_WRITE_FAILED;
-        // A piece that starts with a NUL writes nothing and leaves the line as it was.
-        std::size_t length = std::strlen(piece);
-        if (converted) line_open = false;
-        else if (length > 0) line_open = piece[length - 1] != '\n';
+        line_open = !converted && piece[length - 1] != '\n';
         ++count;
     }
     if (std::ferror(input)) return CONVERT_INPUT_FAILED;

@@ -1,5 +1,6 @@
-// The plain formulation of the two conversions: one fgets piece at a time, sscanf("%lf") for the
-// numbers, fprintf for the annotations. The benchmarks
+// The plain formulation of the two conversions: one piece at a time (cut as fgets cuts them, read
+// with getc and copied whole with fwrite), sscanf("%lf") for the numbers, fprintf for the
+// annotations. The benchmarks
 // measure the product against it, and the differential tests hold the product's output to it
 // byte for byte.
 #ifndef QIV_REFERENCE_CONVERT_H

@@ -1,4 +1,4 @@
-// NC program conversion, one fgets piece at a time.
+// NC program conversion, one piece at a time: read as C text, copied whole.
 #include <cstring>
 
 #include "convert.h"
@@ -31,9 +31,9 @@ void read_axis_words(const char* piece, double* current) {
             reference_read_finite(run, current[n]);
 }
 
-bool write_annotated(std::FILE* output, char* piece, const ToolAxis& axis) {
-    blank_line_ends(piece);
-    return std::fputs(piece, output) >= 0 &&
+bool write_annotated(std::FILE* output, char* piece, std::size_t length, const ToolAxis& axis) {
+    blank_line_ends(piece, length);
+    return std::fwrite(piece, 1, length, output) == length &&
            std::fprintf(output, "                  $$  %.8lf  %.8lf  %.8lf \n", axis.i, axis.j, axis.k) >= 0;
 }
 
@@ -46,7 +46,7 @@ int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* in
     AngleSet angles{};
     int count = 0;
     char piece[LINE_PIECE_SIZE];
-    while (read_piece(piece, sizeof piece, input) != nullptr) {
+    for (std::size_t length; (length = read_piece(piece, sizeof piece, input)) > 0;) {
         read_positioning_mode(piece, mode);
         if (mode == INCREMENTAL_MODE)
             for (double& a : current) a = 0;
@@ -58,7 +58,7 @@ int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* in
         }
         ToolAxis axis{};
         convert_angles(kinematic_type, direction, angles, axis);
-        if (!write_annotated(output, piece, axis)) return CONVERT_WRITE_FAILED;
+        if (!write_annotated(output, piece, length, axis)) return CONVERT_WRITE_FAILED;
         ++count;
     }
     if (std::ferror(input)) return CONVERT_INPUT_FAILED;

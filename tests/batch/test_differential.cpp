@@ -1,4 +1,4 @@
-// The product's conversions against the plain formulation (fgets, "%lf", fprintf) on generated
+// The product's conversions against the plain formulation (getc, "%lf", fprintf) on generated
 // inputs of every kind of line, on one thread and on several: same bytes, same return value.
 // Also the number paths on their own: against strtod, glibc's sscanf("%lf") and "%.8f".
 #include <gtest/gtest.h>
@@ -97,6 +97,24 @@ TEST(differential, signed_zero_extremes_keep_the_last) {
     }
 }
 
+// The plain formulation's conversion of input (model type, the usual direction), which the
+// product must write byte for byte with the same count on one thread and on four; its count
+// goes to count.
+std::string converted_alike(const scratch_dir& dir, bool is_clsf, int type, const std::string& input, int& count) {
+    write_bytes(dir.file("in"), input);
+    const path_converter reference = is_clsf ? reference_convert_clsf_file : reference_convert_nc_program;
+    const jobs_converter product = is_clsf ? convert_clsf_file_jobs : convert_nc_program_jobs;
+    const int direction = is_clsf ? 1 : 0;
+    count = reference(type, direction, dir.file("in").c_str(), dir.file("expected").c_str());
+    const std::string expected = read_bytes(dir.file("expected"));
+    for (int jobs : {1, 4}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        EXPECT_EQ(product(type, direction, dir.file("in").c_str(), dir.file("actual").c_str(), jobs), count);
+        EXPECT_EQ(first_difference(expected, read_bytes(dir.file("actual"))), "");
+    }
+    return expected;
+}
+
 // CR LF, CR CR LF and lone CRs at every offset of the read blocks and around the 127-character
 // pieces, and a CR at the very end: the same pieces as the plain reader's, whether the platform's
 // text mode drops the CR of a CR LF (built so on every platform in the small-chunks variant) or not.
@@ -116,18 +134,9 @@ TEST(differential, carriage_returns_across_read_blocks) {
     scratch_dir dir("carriage_returns");
     for (bool is_clsf : {true, false}) {
         SCOPED_TRACE(is_clsf ? "clsf" : "nc");
-        write_bytes(dir.file("in"), is_clsf ? clsf : nc);
-        const path_converter reference = is_clsf ? reference_convert_clsf_file : reference_convert_nc_program;
-        const jobs_converter product = is_clsf ? convert_clsf_file_jobs : convert_nc_program_jobs;
-        const int direction = is_clsf ? 1 : 0;
-        const int expected_count = reference(0, direction, dir.file("in").c_str(), dir.file("expected").c_str());
-        const std::string expected = read_bytes(dir.file("expected"));
-        EXPECT_GT(expected_count, 3000);
-        for (int jobs : {1, 4}) {
-            SCOPED_TRACE("jobs " + std::to_string(jobs));
-            EXPECT_EQ(product(0, direction, dir.file("in").c_str(), dir.file("actual").c_str(), jobs), expected_count);
-            EXPECT_EQ(first_difference(expected, read_bytes(dir.file("actual"))), "");
-        }
+        int count = 0;
+        converted_alike(dir, is_clsf, 0, is_clsf ? clsf : nc, count);
+        EXPECT_GT(count, 3000);
     }
 }
 
@@ -152,6 +161,32 @@ TEST(differential, carriage_return_before_line_feed_as_the_text_mode_reads_it) {
         EXPECT_NE(out.find("\n " + annotation_start), std::string::npos);  // the LF alone
     }
     EXPECT_NE(out.find("\nA7 " + annotation_start), std::string::npos);  // a CR at the end stays
+}
+
+// A NUL ends what is read of a piece, never what is copied: a copied CLSF line, a converted
+// record and an NC line each keep the bytes behind it, the same in both formulations.
+TEST(differential, nul_lines_keep_their_bytes) {
+    using namespace std::string_literals;
+    const std::string clsf_annotation = " $$  ";
+    const std::string nc_annotation = std::string(18, ' ') + "$$  ";
+    const std::string clsf = "PAINT\0COPIED\n"s + "GOTO/1,2,3,0,0.6,0.8\0TAIL\n"s + "GOTO/1,2,3\0,0,0,1\n"s + "\0END"s;
+    const std::string nc = "N1 A90\0A45 X\n"s + "\0B5\n"s;
+    set_env("SOURCE_DATE_EPOCH", EPOCH);
+    scratch_dir dir("nul_lines");
+    for (bool is_clsf : {true, false}) {
+        SCOPED_TRACE(is_clsf ? "clsf" : "nc");
+        int count = 0;
+        const std::string text = portable::as_text(converted_alike(dir, is_clsf, 2, is_clsf ? clsf : nc, count));
+        EXPECT_EQ(count, is_clsf ? 4 : 2);
+        if (is_clsf) {
+            EXPECT_NE(text.find("\nPAINT\0COPIED\n"s), std::string::npos);
+            EXPECT_NE(text.find("\nGOTO/1,2,3,0,0.6,0.8\0TAIL "s + clsf_annotation), std::string::npos);
+            EXPECT_NE(text.find("\nGOTO/1,2,3\0,0,0,1\n\0END\n$$"s), std::string::npos);  // unconverted, closed
+        } else {
+            EXPECT_NE(text.find("N1 A90\0A45 X "s + nc_annotation), std::string::npos);
+            EXPECT_NE(text.find("\n\0B5 "s + nc_annotation), std::string::npos);
+        }
+    }
 }
 
 // The default thread count comes from QIV_JOBS when it is a whole number of 1 or more.

@@ -176,13 +176,10 @@ inline std::string blanked(std::string piece) {
     return piece;
 }
 
-// What the converters see and copy of a piece: the text before its first NUL.
-inline std::string visible(const std::string& piece) { return piece.substr(0, piece.find('\0')); }
-
 // The NC copy of a program whose every line leaves the machine at A = C = 0 (no angle words).
 inline std::string nc_copy_at_zero(const std::string& program) {
     std::string copy;
-    for (const std::string& p : pieces(program)) copy += blanked(visible(p)) + NC_ZERO;
+    for (const std::string& p : pieces(program)) copy += blanked(p) + NC_ZERO;
     return copy;
 }
 
@@ -192,9 +189,8 @@ inline std::string clsf_copy_of_text(const std::string& text) {
     std::string body;
     bool open = false;
     for (const std::string& p : pieces(text)) {
-        const std::string seen = visible(p);
-        body += seen;
-        if (!seen.empty()) open = seen.back() != '\n';
+        body += p;
+        open = p.back() != '\n';
     }
     return open ? body + "\n" : body;
 }

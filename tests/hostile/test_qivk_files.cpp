@@ -35,12 +35,23 @@ void PrintTo(const FileCase& c, std::ostream* os) { *os << c.id; }
 
 class qivk_hostile_files : public testing::TestWithParam<FileCase> {};
 
+// Whether every byte of the input is in the copy, in order, its LFs and CRs perhaps blanked:
+// nothing, not even what follows a NUL, is lost.
+bool keeps_every_byte(const std::string& input, const std::string& copy) {
+    auto plain = [](char c) { return c == '\n' || c == '\r' ? ' ' : c; };
+    std::size_t at = 0;
+    for (char c : copy)
+        if (at < input.size() && plain(c) == plain(input[at])) ++at;
+    return at == input.size();
+}
+
 TEST_P(qivk_hostile_files, correct_copy_and_input_untouched) {
     setenv("SOURCE_DATE_EPOCH", EPOCH, 1);
     const FileCase& c = GetParam();
     const std::string expected = c.expected();
+    const std::string input = c.input();
     Scratch dir;
-    write_bytes(dir / "in", c.input());
+    write_bytes(dir / "in", input);
     const Snapshot before = snapshot(dir / "in");
     Outcome r = run_qivk(dir.path, {c.command, "-m", "2", "in"});
     expect_clean_end(r);
@@ -48,6 +59,7 @@ TEST_P(qivk_hostile_files, correct_copy_and_input_untouched) {
     EXPECT_TRUE(snapshot(dir / "in") == before) << "the input changed";
     const std::string copy = read_bytes(dir / "in.log");
     const std::string actual = std::strcmp(c.command, "clsf") == 0 ? clsf_body(copy) : copy;
+    EXPECT_TRUE(keeps_every_byte(input, actual)) << "input bytes are missing from the copy";
     EXPECT_EQ(actual.size(), expected.size());
     EXPECT_TRUE(actual == expected) << "the copy differs at byte "
                                     << std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin();
@@ -55,7 +67,7 @@ TEST_P(qivk_hostile_files, correct_copy_and_input_untouched) {
 
 const std::string record = "GOTO/1,2,3,0,0.6,0.8";
 const std::string axis_x = " $$  90.00000154  0.00000000  90.00000154  |  -90.00000154  0.00000000  270.00000461\n";
-const std::string nc_nul = std::string("N1 X\0Y\nN2\0\n\0", 12);
+const std::string nc_nul = std::string("N1 X\0A90\nN2\0\n\0", 14);
 const std::string clsf_numbers = "GOTO/1e308,-0,1e-320,0,0.6,0.8\nGOTO/1,2,3,1e308,0,0\nGOTO/1,2,3,1e308,-0,1e-320\n"
                                  "GOTO/1,2,3,nan,0,1\nGOTO/1,2,3,0,inf,1\nGOTO/1,2,3,0,1e309,1\nGOTO/" + digits400 + ",0,0,0,0,1\n";
 const std::string nc_no_number = "Anan Binf Cinf\nA-.+ C.\nA" + std::string(1, '\xB9') + "5\n";
@@ -68,13 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return ten_mb() + "\n" + record + " " + CLSF_06_08; }},
         FileCase{"nc_10mb_line", "nc", [] { return "N1 " + ten_mb() + "\nN2 X1\n"; },
                  [] { return nc_copy_at_zero("N1 " + ten_mb() + "\nN2 X1\n"); }},
-        // A NUL ends the text of its piece, for reading and for the copy alike; a piece that
-        // starts with one adds nothing.
-        FileCase{"clsf_nul_inside", "clsf", [] { return record + std::string("\0 tail\nPAINT\0X\n", 15); },
-                 [] { return record + CLSF_06_08 + "PAINT\n"; }},
+        // A NUL ends what is read of its piece (the words and numbers behind it count for
+        // nothing), but the copy keeps every byte, whether the piece is converted or not.
+        FileCase{"clsf_nul_inside", "clsf",
+                 [] { return record + std::string("\0 tail\nPAINT\0X\nGOTO/1,2,3\0,0,0.6,0.8\n", 37); },
+                 [] { return record + std::string("\0 tail ", 7) + CLSF_06_08 + std::string("PAINT\0X\nGOTO/1,2,3\0,0,0.6,0.8\n", 30); }},
+        // A last line that starts with a NUL is still a line left open.
         FileCase{"clsf_nul_first_on_last_line", "clsf", [] { return std::string("PAINT\n\0\n\0END", 12); },
-                 [] { return std::string("PAINT\n"); }},
-        FileCase{"nc_nul_inside", "nc", [] { return nc_nul; }, [] { return std::string("N1 X") + NC_ZERO + "N2" + NC_ZERO + NC_ZERO; }},
+                 [] { return std::string("PAINT\n\0\n\0END\n", 13); }},
+        FileCase{"nc_nul_inside", "nc", [] { return nc_nul; },
+                 [] { return std::string("N1 X\0A90 ", 9) + NC_ZERO + std::string("N2\0 ", 4) + NC_ZERO + std::string(1, '\0') + NC_ZERO; }},
         // Only LF ends a line: a file with CR line ends is one long line, its CRs blanked where annotated.
         FileCase{"clsf_cr_only", "clsf", [] { return record + "\rPAINT/COLOR,1\r" + record + "\r"; },
                  [] { return blanked(record + "\rPAINT/COLOR,1\r" + record + "\r") + CLSF_06_08; }},
