@@ -89,7 +89,7 @@ TEST(clamping, arguments_beyond_the_domain_read_as_its_end) {
         // Type 2 does not fold k < 0: 2k - 1 < -1 reads as B = pi.
         {2, {0, 0, -1}, 1, "180.00000307"},
         {2, {0.6, 0, -0.8}, 1, "180.00000307"},
-        {-1, {0, 0, -1.0000005}, 0, "0.00000307"},
+        {-1, {0, 0, -1.0000005}, 0, "180.00000307"},
         {-1, {0, 0, 1.0000005}, 0, "0"},
     };
     for (const ClampCase& c : cases) {

@@ -36,8 +36,8 @@ struct SphericalCase {
 TEST(spherical_transform, to_angles) {
     const SphericalCase cases[] = {
         {{0, 0, 1}, "0", "0", "1", "0", "0", "1"},
-        // Theta folds at 180: acos(-1) reads 180.00000307, one period too many.
-        {{0, 0, -1}, "0.00000307", "0", "1", "0", "0", "-1"},
+        // Theta is not folded: the downward tool reads 180.00000307, not 0.00000307 (upward).
+        {{0, 0, -1}, "180.00000307", "0", "1", "0", "0", "-1"},
         {{0, 0, 0}, "0", "0", "1", "0", "0", "1"},
         {{3, 0, 4}, "36.86989827", "0", "1", "0.6", "0", "0.8"},
         {{1, 0, 0}, "90.00000154", "0", "1", "1", "0", "0"},
