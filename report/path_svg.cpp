@@ -261,7 +261,7 @@ void draw_legend(std::string& out) {
     };
     const Item items[] = {
         {"chosen angle", 0, C.curve},     {"inside the travel limits", 1, C.band},
-        {"travel limit", 2, C.limit_line}, {"limit: outside the travel", 3, C.limit_row},
+        {"travel limit", 2, C.limit_line}, {"limit: outside the travel limits", 3, C.limit_row},
         {"jump", 0, C.jump},              {"pole", 1, C.pole},
         {"orientation", 1, C.orientation},
     };

@@ -53,6 +53,8 @@ struct GoldenCase {
     std::vector<std::string> hand_checked;  // whole lines of the CSV
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.folder; }
+
 class golden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(golden, outputs_are_byte_exact) {
