@@ -108,21 +108,33 @@ struct Frame {
     double centre(std::size_t s) const { return left(s) + sample_width() / 2; }
 };
 
-// The degrees a panel spans: the chosen angles and both limits, with a little room.
+// The degrees a panel spans: the chosen angles and the limits near them, with a little room. A
+// limit far from every angle (an endless C given as +-99999) would squash the curve into a line,
+// so a limit more than two spans of the angles (or 180 degrees) away is left beyond the panel,
+// which then reaches one span past the angles.
 void panel_range(Panel& p, const PathAxis& a, const std::vector<PathSample>& samples) {
-    double lo = a.min;
-    double hi = a.max;
-    for (const PathSample& s : samples) {
-        lo = std::min(lo, s.min[p.axis]);
-        hi = std::max(hi, s.max[p.axis]);
+    if (samples.empty()) {
+        p.lo = a.min;
+        p.hi = a.max;
+    } else {
+        double low = samples[0].min[p.axis];
+        double high = samples[0].max[p.axis];
+        for (const PathSample& s : samples) {
+            low = std::min(low, s.min[p.axis]);
+            high = std::max(high, s.max[p.axis]);
+        }
+        const double reach = std::max(high - low, 90.0);
+        p.lo = a.min >= low - 2 * reach ? std::min(low, a.min) : low - reach;
+        p.hi = a.max <= high + 2 * reach ? std::max(high, a.max) : high + reach;
     }
-    if (hi - lo < 1) {
-        lo -= 0.5;
-        hi += 0.5;
+    if (!(p.hi - p.lo >= 1)) {
+        const double middle = std::isfinite(p.lo + p.hi) ? (p.lo + p.hi) / 2 : 0.0;
+        p.lo = middle - 0.5;
+        p.hi = middle + 0.5;
     }
-    const double room = (hi - lo) * 0.04;
-    p.lo = lo - room;
-    p.hi = hi + room;
+    const double room = (p.hi - p.lo) * 0.04;
+    p.lo -= room;
+    p.hi += room;
 }
 
 // Consecutive samples that carry flag, each run drawn as one shaded strip.
@@ -199,7 +211,9 @@ void draw_panel(std::string& out, const Frame& f, const Panel& p, const PathAxis
     out += "</clipPath>\n";
     rect(out, PLOT_LEFT, p.top, PLOT_RIGHT - PLOT_LEFT, h, "#fff");
     out += "<g clip-path=\"url(#" + clip + ")\">\n";
-    rect(out, PLOT_LEFT, p.y(a.max), PLOT_RIGHT - PLOT_LEFT, p.y(a.min) - p.y(a.max), C.band);
+    const double band_top = std::clamp(p.y(a.max), p.top, p.bottom);
+    const double band_bottom = std::clamp(p.y(a.min), p.top, p.bottom);
+    if (band_bottom > band_top) rect(out, PLOT_LEFT, band_top, PLOT_RIGHT - PLOT_LEFT, band_bottom - band_top, C.band);
     shade_runs(out, f, p, PATH_POLE, C.pole, " fill-opacity=\"0.45\"");
     shade_runs(out, f, p, PATH_ORIENTATION, C.orientation, " fill-opacity=\"0.4\"");
 
@@ -217,8 +231,18 @@ void draw_panel(std::string& out, const Frame& f, const Panel& p, const PathAxis
         text(labels, PLOT_LEFT - 8, y + 5, " text-anchor=\"end\"", label);
     }
     const std::string limit_style = std::string("stroke=\"") + C.limit_line + "\" stroke-width=\"1.5\" stroke-dasharray=\"8 4\"";
-    hline(out, PLOT_LEFT, PLOT_RIGHT, p.y(a.min), limit_style.c_str());
-    hline(out, PLOT_LEFT, PLOT_RIGHT, p.y(a.max), limit_style.c_str());
+    for (const double limit : {a.min, a.max}) {
+        if (limit >= p.lo && limit <= p.hi) {
+            hline(out, PLOT_LEFT, PLOT_RIGHT, p.y(limit), limit_style.c_str());
+            continue;
+        }
+        if (!std::isfinite(limit)) continue;
+        std::string note = "limit ";
+        append_fixed(note, limit, 3);
+        note += limit < p.lo ? "\xC2\xB0 below the panel" : "\xC2\xB0 above the panel";
+        text(out, PLOT_RIGHT - 8, limit < p.lo ? p.bottom - 8 : p.top + 18,
+             (std::string(" text-anchor=\"end\" fill=\"") + C.limit_line + "\"").c_str(), note);
+    }
     if (has_rows) {
         draw_curve(out, f, p);
         draw_marks(out, f, p);

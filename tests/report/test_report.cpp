@@ -325,6 +325,29 @@ TEST(thinning, extremes_keep_their_order_within_a_run) {
     }
 }
 
+TEST(thinning, a_flag_no_axis_explains_is_still_drawn) {
+    // Limits and steps as the analysis saw them may differ from what the picture recomputes (a
+    // step from a start position, say): the mark still appears.
+    PathSamples samples(long_machine(), 10);
+    samples.add(row(1, 0, 0, 1, 50, 0, 10, 1, PATH_JUMP, ""));               // first row: no step to see
+    samples.add(row(2, 0, 0, 1, 52, 0, 14, 1, PATH_JUMP, ""));               // steps of 2 and 4
+    samples.add(row(3, 0, 0, 1, 40, 0, 16, 1, PATH_LIMIT, ""));              // inside both limits
+    samples.add(row(4, 0, 0, 1, 120, 0, 30, 1, PATH_LIMIT | PATH_JUMP, ""));  // A outside, A steps 80, C 14
+    const std::vector<PathSample> s = samples.samples();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_TRUE(s[0].jumped[0] || s[0].jumped[2]);
+    EXPECT_FALSE(s[1].jumped[0]);
+    EXPECT_TRUE(s[1].jumped[2]) << "the steepest axis carries an unexplained jump";
+    EXPECT_EQ(s[1].jump_min[2], 10);
+    EXPECT_EQ(s[1].jump_max[2], 14);
+    EXPECT_TRUE(s[2].outside[0] && s[2].outside[2]) << "an unexplained limit marks every axis";
+    EXPECT_TRUE(s[3].outside[0]);
+    EXPECT_FALSE(s[3].outside[2]);
+    EXPECT_TRUE(s[3].jumped[0] && s[3].jumped[2]);
+    EXPECT_EQ(s[3].jump_min[0], 40);
+    EXPECT_EQ(s[3].jump_max[0], 120);
+}
+
 std::string long_svg(long count) {
     const PathMachine m = long_machine();
     PathSamples samples(m, 10);
@@ -375,6 +398,27 @@ TEST(picture, one_panel_per_axis_the_machine_has) {
     EXPECT_NE(path_svg(s, none).find(">no rows<"), std::string::npos);
 }
 
+// An endless axis given as huge or infinite limits.
+std::string far_limits_svg(double limit) {
+    PathMachine m = long_machine();
+    m.axes[2] = axis("C", -limit, limit);
+    PathSamples samples(m, 10);
+    for (long n = 0; n < 50; ++n) samples.add(row(n + 1, 0, 0, 1, 0, 0, 2.0 * static_cast<double>(n), 1, 0, ""));
+    PathSummary s;
+    s.machine = m;
+    return path_svg(s, samples);
+}
+
+TEST(picture, limits_far_from_the_angles_do_not_squash_the_curve) {
+    const std::string svg = far_limits_svg(99999);
+    EXPECT_NE(svg.find(">limit 99999.000\xC2\xB0 above the panel<"), std::string::npos);
+    EXPECT_NE(svg.find(">limit -99999.000\xC2\xB0 below the panel<"), std::string::npos);
+    // C's panel spans 0..98 and one span beyond each side: its grid is in steps of 100 degrees.
+    EXPECT_NE(svg.find(">100\xC2\xB0<"), std::string::npos);
+    EXPECT_EQ(svg.find(">1000\xC2\xB0<"), std::string::npos);
+    EXPECT_EQ(far_limits_svg(HUGE_VAL).find("inf"), std::string::npos) << "no coordinate or note from infinity";
+}
+
 // xmllint's verdict on each document; skipped where it is missing.
 TEST(picture, is_well_formed_xml) {
 #if defined(_WIN32)
@@ -390,6 +434,7 @@ TEST(picture, is_well_formed_xml) {
         {"small.svg", write_all(small_clsf()).svg},
         {"hostile.svg", write_all(hostile_path()).svg},
         {"long.svg", long_svg(200000)},
+        {"far.svg", far_limits_svg(99999)},
         {"empty.svg", path_svg(empty_summary, PathSamples(long_machine(), 10))},
     };
     for (const auto& [name, svg] : documents) {
