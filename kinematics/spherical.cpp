@@ -7,7 +7,7 @@
 
 namespace {
 
-// Periods of the folds: Theta is a polar angle, Phi an axis angle.
+// Periods of the wraps: Theta is a polar angle, Phi an axis angle.
 constexpr double THETA_PERIOD = 180.0;
 constexpr double PHI_PERIOD = 360.0;
 
@@ -15,7 +15,7 @@ enum SphericalSlot { THETA, PHI, RADIUS };
 
 }  // namespace
 
-int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
+void spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
     double x = 0.0;
     double y = 0.0;
     double z = 1.0;
@@ -46,5 +46,4 @@ int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxi
     axis.i = x;
     axis.j = y;
     axis.k = z;
-    return 0;
 }

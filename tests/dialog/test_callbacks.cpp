@@ -44,12 +44,10 @@ TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
 TEST(list_cb, relabels_and_enables_the_angle_fields_of_every_row) {
     for (int row = 0; row < MACHINE_COUNT; ++row) {
         Shown shown = run_clean_dialog("list " + std::to_string(row) + "\n");
-        const MachineRecord& m = machine_catalogue[row];
-        const int used[3] = {m.has_a, m.has_b, m.has_c};
-        const char* labels[3] = {m.label_a, m.label_b, m.label_c};
-        for (int n = 0; n < 3; ++n) {
-            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, used[n]) << row << " " << n;
-            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, labels[n]) << row << " " << n;
+        for (int n = 0; n < AXIS_COUNT; ++n) {
+            const MachineAxis& axis = machine_catalogue[row].axes[n];
+            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, axis.present ? 1 : 0) << row << " " << n;
+            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, axis.label) << row << " " << n;
         }
     }
     Shown ipac = run_clean_dialog("list 16\n");
