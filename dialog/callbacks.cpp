@@ -63,7 +63,7 @@ int follow_direction(int dialog_id, void*, StylerCallbackData*) {
     StylerItemValue value{};
     const int direction = ask_int(dialog_id, value, ITEM_TYPE);
     set_text(dialog_id, value, ITEM_FILETOG, STYLER_ATTR_LABEL,
-             direction != 0 ? u8":Расчет файла(CLSF)  ."_cp1251 : u8":Расчет файла(УП)  ."_cp1251);
+             converts_to_angles(direction) ? u8":Расчет файла(CLSF)  ."_cp1251 : u8":Расчет файла(УП)  ."_cp1251);
     for (int n = 0; n < 3; ++n)
         set_int(dialog_id, value, VALUE_FIELDS[SECOND_ANGLE_FIELD + n], STYLER_ATTR_SENSITIVE, direction);
     UF_STYLER_free_value(&value);
@@ -86,7 +86,7 @@ int choose_file(int dialog_id, void*, StylerCallbackData*) {
     const int direction = ask_int(dialog_id, value, ITEM_TYPE);
     char name[HOST_FILEBOX_NAME_SIZE] = "";
     int response = 0;
-    if (direction != 0)
+    if (converts_to_angles(direction))
         report_host_error(UF_UI_create_filebox(u8"Выберите CLSF....."_cp1251, u8"Выберите CLSF"_cp1251, "*.cls", nullptr,
                                                name, &response));
     else
