@@ -46,8 +46,8 @@ enum class RowReport : std::int8_t {
     unreserved,       // no handling is reserved for the row: a message box, and nothing computed
 };
 
-// The driver's handling of one machine, beyond the plain model and the limit tests. The driver
-// applies the fields in this order; each names the direction it acts in.
+// The driver's handling of one machine, beyond the plain model and the limit tests; each field
+// says in which direction and at which step it acts. A row that sets none gets the plain model.
 struct MachineRules {
     // To vector: typed angle n is wrapped into [-p, p) first (wrap_angle); 0 leaves it as typed.
     double wrap_period[AXIS_COUNT] = {0.0, 0.0, 0.0};

@@ -1,5 +1,6 @@
-// The calculation behind Apply: fields in, per-machine corrections, the solver, limit tests,
-// fields and texts out.
+// The calculation behind Apply: fields in, the machine's corrections, its model, limit tests,
+// fields and texts out. The steps are the same for every machine; what differs between machines
+// is read from the catalogue row.
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
