@@ -15,7 +15,7 @@ enum SphericalSlot { THETA, PHI, RADIUS };
 
 }  // namespace
 
-int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
+void spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
     double x = 0.0;
     double y = 0.0;
     double z = 1.0;
@@ -46,5 +46,4 @@ int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxi
     axis.i = x;
     axis.j = y;
     axis.k = z;
-    return 0;
 }

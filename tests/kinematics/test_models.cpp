@@ -8,11 +8,7 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
 constexpr double UNIT_DIAGONAL = 0.7071067811865476;
-
-enum Slot { A1, B1, C1, A2, B2, C2, A3, B3, C3, A4, B4, C4 };
 
 AngleSet to_angles(int type, ToolAxis& axis) {
     AngleSet angles;
@@ -311,8 +307,8 @@ TEST(models_nutating, to_angles) {
     }
 }
 
-// Type 1 folds k < 0 (a plain test, no tolerance) and returns the folded vector; type 2 does not.
-TEST(models_nutating, type_1_returns_the_folded_k) {
+// Type 1 mirrors k < 0 (a plain test, no tolerance) and returns the mirrored vector; type 2 does not.
+TEST(models_nutating, type_1_returns_the_mirrored_k) {
     ToolAxis axis{0, 0, -1};
     to_angles(1, axis);
     EXPECT_TRUE(axis_prints_as(axis, "0", "0", "1"));

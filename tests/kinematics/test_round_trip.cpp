@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
 constexpr int LATTICE_POINTS = 4000;
 // A band of TOLERANCE, kept clear of by a factor of ten.
 constexpr double BAND = 10.0 * TOLERANCE;
