@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cp1251.h"
+#include "host_path.h"
 #include "host_api.h"
 #include "host_state.h"
 #include "standin.h"
@@ -171,7 +172,7 @@ int UF_translate_variable(const char* name, char** value) {
 
 int UF_CFI_ask_file_exist(const char* path, int* missing) {
     if (path == nullptr || missing == nullptr) return standin::STATUS_BAD_ARGUMENT;
-    *missing = standin::is_regular_file(standin::native_path(path)) ? 0 : 1;
+    *missing = standin::is_regular_file(host_path::to_native(path)) ? 0 : 1;
     return 0;
 }
 
