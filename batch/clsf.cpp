@@ -204,6 +204,7 @@ ConversionResult convert_clsf_stream(const ConversionOptions& options, std::FILE
     return conversion_result(convert_clsf(options, input, output));
 }
 
-ConversionResult convert_clsf_file(const ConversionOptions& options, const std::string& input_path, const std::string& output_path) {
+ConversionResult convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                   const std::filesystem::path& output_path) {
     return convert_between_paths(convert_clsf_stream, options, input_path, output_path);
 }

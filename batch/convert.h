@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 struct ConversionOptions {
@@ -32,8 +33,10 @@ struct ConversionResult {
 
 // Path forms, with the platform's own paths. The input is read in binary mode, the output
 // written in text mode; an output written in part stays.
-ConversionResult convert_clsf_file(const ConversionOptions& options, const std::string& input_path, const std::string& output_path);
-ConversionResult convert_nc_program(const ConversionOptions& options, const std::string& input_path, const std::string& output_path);
+ConversionResult convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                   const std::filesystem::path& output_path);
+ConversionResult convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                    const std::filesystem::path& output_path);
 
 // Stream forms, the input opened in binary mode (where the text mode drops the CR of CR LF, the
 // converters do that themselves). They close neither stream; the output is flushed. Never

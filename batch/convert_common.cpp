@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <system_error>
 
 #include "convert.h"
+#include "host_path.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ ConversionResult conversion_result(int count_or_code) {
 }
 
 ConversionResult convert_between_paths(stream_converter convert, const ConversionOptions& options,
-                                       const std::string& input_path, const std::string& output_path) {
-    std::FILE* input = std::fopen(input_path.c_str(), "rb");
+                                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+    std::FILE* input = host_path::open(input_path, "rb");
     if (input == nullptr || first_read_fails(input)) {
         if (input != nullptr) std::fclose(input);
         return {ConversionStatus::input_unreadable, 0};
@@ -80,7 +80,7 @@ ConversionResult convert_between_paths(stream_converter convert, const Conversio
     // Opening the input again for writing, under any of its names, would empty it before it is read.
     std::error_code error;
     bool same_file = std::filesystem::equivalent(input_path, output_path, error) && !error;
-    std::FILE* output = same_file ? nullptr : std::fopen(output_path.c_str(), "w");
+    std::FILE* output = same_file ? nullptr : host_path::open(output_path, "w");
     if (output == nullptr) {
         std::fclose(input);
         return {ConversionStatus::output_unopenable, 0};

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "convert.h"
@@ -90,6 +90,6 @@ using stream_converter = ConversionResult (*)(const ConversionOptions& options, 
 
 // Opens both files, runs the stream form and closes them.
 ConversionResult convert_between_paths(stream_converter convert, const ConversionOptions& options,
-                                       const std::string& input_path, const std::string& output_path);
+                                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 #endif

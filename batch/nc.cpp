@@ -181,6 +181,7 @@ ConversionResult convert_nc_stream(const ConversionOptions& options, std::FILE* 
     return conversion_result(convert_nc(options, input, output));
 }
 
-ConversionResult convert_nc_program(const ConversionOptions& options, const std::string& input_path, const std::string& output_path) {
+ConversionResult convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                    const std::filesystem::path& output_path) {
     return convert_between_paths(convert_nc_stream, options, input_path, output_path);
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -77,7 +78,7 @@ int report_failure(const ConversionResult& result, const std::string& input, con
 
 // The produced file, under a header naming the machine and the direction.
 void echo_to_listing(const std::string& output, const char* prefix, int direction) {
-    std::FILE* file = std::fopen(host_path::to_native(output).c_str(), "r");
+    std::FILE* file = host_path::open(host_path::to_native(output), "r");
     if (file == nullptr) {
         show_box(READ_FAILURE, output.c_str());
         return;
@@ -135,8 +136,8 @@ int run_file_mode(int dialog_id, StylerItemValue& value, int row_index, const ch
     int type = machine_catalogue[row_index].kinematic_type;
     if (type == SPHERICAL_TYPE) type = CONVERTER_SPHERICAL_TYPE;
     const ConversionOptions options = conversion_options(type, direction != 0 ? 1 : 0);
-    const std::string native_input = host_path::to_native(input);
-    const std::string native_output = host_path::to_native(output);
+    const std::filesystem::path native_input = host_path::to_native(input);
+    const std::filesystem::path native_output = host_path::to_native(output);
     const ConversionResult result = direction != 0 ? convert_clsf_file(options, native_input, native_output)
                                                    : convert_nc_program(options, native_input, native_output);
     if (result.status != ConversionStatus::done) {

@@ -13,7 +13,7 @@
 
 namespace fuzz {
 
-using path_converter = ConversionResult (*)(const ConversionOptions&, const std::string&, const std::string&);
+using path_converter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&, const std::filesystem::path&);
 using stream_converter = ConversionResult (*)(const ConversionOptions&, std::FILE*, std::FILE*);
 
 // Threads of the threaded conversions; the fuzz build's chunks are a few pieces long, so that

@@ -1,10 +1,11 @@
 // The host operations outside the dialog: bracketing, failure texts, environment, files, system
 // log, listing window, status line, message boxes and the file box; and the session around them.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "cp1251.h"
 #include "host_path.h"
@@ -59,9 +60,9 @@ std::string temp_folder() {
 #endif
 }
 
-bool is_regular_file(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFREG;
+bool is_regular_file(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace

@@ -4,14 +4,22 @@
 #ifndef QIV_TEXT_HOST_PATH_H
 #define QIV_TEXT_HOST_PATH_H
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace host_path {
 
-// The platform's own spelling: unchanged on Windows (its narrow file functions take the ANSI
-// code page); elsewhere UTF-8, each backslash taken as the separator.
-std::string to_native(std::string_view windows_path);
+// The platform's own path: on Windows the same name in UTF-16, so that it opens whatever the
+// system's ANSI code page; elsewhere UTF-8, each backslash taken as the separator.
+std::filesystem::path to_native(std::string_view windows_path);
+
+// fopen for a platform path, with the wide file functions on Windows.
+std::FILE* open(const std::filesystem::path& path, const char* mode);
+
+// A platform path as UTF-8 text, for messages.
+std::string utf8_text(const std::filesystem::path& path);
 
 }  // namespace host_path
 

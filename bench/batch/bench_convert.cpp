@@ -69,7 +69,7 @@ const Sample& nc_sample() {
     return s;
 }
 
-using path_converter = ConversionResult (*)(const ConversionOptions&, const std::string&, const std::string&);
+using path_converter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&, const std::filesystem::path&);
 
 // jobs 0: the plain formulation.
 void run(benchmark::State& state, const Sample& input, path_converter reference, path_converter product, int direction) {

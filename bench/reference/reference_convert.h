@@ -8,7 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <filesystem>
 
 #include "convert.h"
 
@@ -38,10 +38,10 @@ inline bool reference_read_finite(const char* text, double& value) {
 
 // Same arguments and results as convert_clsf_file / convert_nc_program and their stream forms;
 // they always run on one thread.
-ConversionResult reference_convert_clsf_file(const ConversionOptions& options, const std::string& input_path,
-                                             const std::string& output_path);
-ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::string& input_path,
-                                              const std::string& output_path);
+ConversionResult reference_convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                             const std::filesystem::path& output_path);
+ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                              const std::filesystem::path& output_path);
 
 ConversionResult reference_convert_clsf_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);
 ConversionResult reference_convert_nc_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);

@@ -72,7 +72,7 @@ ConversionResult reference_convert_nc_stream(const ConversionOptions& options, s
     return conversion_result(convert_nc(options, input, output));
 }
 
-ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::string& input_path,
-                                              const std::string& output_path) {
+ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                              const std::filesystem::path& output_path) {
     return convert_between_paths(reference_convert_nc_stream, options, input_path, output_path);
 }

@@ -30,7 +30,7 @@ struct Conversion {
     std::string messages;  // standard error
 };
 
-using converter = ConversionResult (*)(const ConversionOptions&, const std::string&, const std::string&);
+using converter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&, const std::filesystem::path&);
 
 ConversionOptions options(int kinematic_type, int direction) {
     ConversionOptions o;

@@ -193,7 +193,12 @@ TEST_F(qivk_convert, thread_count_does_not_change_the_copy) {
 // through the same mapping of the module's Windows-1251 path.
 class cyrillic_folder : public qivk_convert {
 protected:
-    const std::string folder = dir.file("Детали");
+    static std::string utf8(const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    }
+    // In UTF-8, as qivk takes paths on every platform.
+    const std::string folder = utf8(dir.path) + "/Детали";
     void SetUp() override {
         qivk_convert::SetUp();
         std::filesystem::create_directory(portable_path(folder));

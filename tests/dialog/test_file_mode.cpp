@@ -38,9 +38,8 @@ TEST(file_mode_settings, date_from_the_epoch_in_utc_whatever_the_zone) {
 // Without an integer within the calendar the date is the moment given, in local time.
 TEST(file_mode_settings, date_falls_back_to_now) {
     const std::time_t now = 1234567890;
-    std::tm local = *std::localtime(&now);
-    char expected[64];
-    std::strftime(expected, sizeof expected, "%a %b %e %H:%M:%S %Y", &local);
+    std::string expected = std::asctime(std::localtime(&now));
+    expected.pop_back();  // its line end
     // The last two are past what long long and the calendar's int year hold.
     for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999", "67768036191676800"})
         EXPECT_EQ(header_date_text(epoch, now), expected) << epoch;

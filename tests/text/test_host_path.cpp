@@ -21,9 +21,10 @@ TEST(host_path, windows_paths_in_the_platform_spelling) {
     };
     for (const auto& c : cases) {
 #if defined(_WIN32)
-        EXPECT_EQ(host_path::to_native(c.host), c.host);
+        // The same name, in the wide form the system's file functions take.
+        EXPECT_EQ(host_path::utf8_text(host_path::to_native(c.host)), cp1251::to_utf8(c.host));
 #else
-        EXPECT_EQ(host_path::to_native(c.host), c.linux_native);
+        EXPECT_EQ(host_path::to_native(c.host).native(), c.linux_native);
 #endif
     }
 }
