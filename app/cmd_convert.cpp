@@ -21,6 +21,7 @@
 #include "commands.h"
 #include "platform.h"
 #include "cp1251.h"
+#include "host_path.h"
 #include "session.h"
 
 namespace {
@@ -144,12 +145,6 @@ bool is_same_file(const char* input, const std::string& output) {
     return std::filesystem::equivalent(file_path(input), file_path(output), error) && !error;
 }
 
-// A path in the platform's form as UTF-8 text, the form the dialog's fields are typed in.
-std::string utf8_text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // The input under its own name in a fresh folder of its own, so that the module's copy (the name
 // with ".log") lands there and reaches its destination only when it is complete. A link where the
 // platform allows one, else a copy.
@@ -218,8 +213,8 @@ void binary_standard_output() {
 
 // The finished copy to its destination, byte for byte. 0, or the exit status of the failure.
 int deliver(const FileCommand& cmd, const std::filesystem::path& copy, const std::string& destination, bool to_stdout) {
-    std::FILE* from = open_file(utf8_text(copy), "rb");
-    if (from == nullptr) return file_error(cmd, "cannot read", utf8_text(copy), errno);
+    std::FILE* from = open_file(host_path::utf8_text(copy), "rb");
+    if (from == nullptr) return file_error(cmd, "cannot read", host_path::utf8_text(copy), errno);
     if (to_stdout) binary_standard_output();
     std::FILE* to = to_stdout ? stdout : open_file(destination, "wb");
     if (to == nullptr) {
@@ -274,7 +269,7 @@ int run(const FileCommand& cmd, const Request& req) {
     }
     // The module finds and opens any name the platform can spell, so the staged input keeps the
     // name FILE has, and the box names it.
-    const bool ran = run_file_mode(cmd, req, utf8_text(staged), record);
+    const bool ran = run_file_mode(cmd, req, host_path::utf8_text(staged), record);
 
     int status = EXIT_FILE_PROBLEM;
     if (ran && !converted(record)) print_boxes(record, stderr);

@@ -64,7 +64,6 @@ void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxi
 ConversionResult conversion_result(int count_or_code) {
     switch (count_or_code) {
     case CONVERT_INPUT_FAILED: return {ConversionStatus::input_unreadable, 0};
-    case CONVERT_OUTPUT_FAILED: return {ConversionStatus::output_unopenable, 0};
     case CONVERT_WRITE_FAILED: return {ConversionStatus::write_failed, 0};
     default: return {ConversionStatus::done, count_or_code};
     }

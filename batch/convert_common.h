@@ -15,7 +15,6 @@
 
 // What the readers and writers inside batch/ return besides a count of lines read.
 inline constexpr int CONVERT_INPUT_FAILED = -1;   // the input cannot be read
-inline constexpr int CONVERT_OUTPUT_FAILED = -2;  // the output cannot be opened (or is the input)
 inline constexpr int CONVERT_WRITE_FAILED = -3;   // writing or closing the output failed
 
 // A count or one of the codes above as the converters hand it out.

@@ -10,6 +10,7 @@
 #include "../support/portable.h"
 #include "batch_files.h"
 #include "cp1251.h"
+#include "host_path.h"
 
 namespace {
 
@@ -193,12 +194,8 @@ TEST_F(qivk_convert, thread_count_does_not_change_the_copy) {
 // through the same mapping of the module's Windows-1251 path.
 class cyrillic_folder : public qivk_convert {
 protected:
-    static std::string utf8(const std::filesystem::path& path) {
-        const std::u8string text = path.u8string();
-        return std::string(text.begin(), text.end());
-    }
     // In UTF-8, as qivk takes paths on every platform.
-    const std::string folder = utf8(dir.path) + "/Детали";
+    const std::string folder = host_path::utf8_text(dir.path) + "/Детали";
     void SetUp() override {
         qivk_convert::SetUp();
         std::filesystem::create_directory(portable_path(folder));
