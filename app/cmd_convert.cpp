@@ -21,6 +21,7 @@
 #include "commands.h"
 #include "platform.h"
 #include "cp1251.h"
+#include "host_path.h"
 #include "session.h"
 
 namespace {
@@ -144,18 +145,10 @@ bool is_same_file(const char* input, const std::string& output) {
     return std::filesystem::equivalent(file_path(input), file_path(output), error) && !error;
 }
 
-// A name the module can open and the stand-in host can find alike: both agree on ASCII.
-std::string link_name(const FileCommand& cmd, const std::filesystem::path& input) {
-    const std::u8string name = input.filename().u8string();
-    for (char8_t ch : name)
-        if (ch >= 0x80) return cmd.direction != 0 ? "input.cls" : "input.nc";
-    return std::string(name.begin(), name.end());
-}
-
 // The input under its own name in a fresh folder of its own, so that the module's copy (the name
 // with ".log") lands there and reaches its destination only when it is complete. A link where the
 // platform allows one, else a copy.
-bool stage_input(const FileCommand& cmd, const char* input, std::filesystem::path& folder, std::string& name) {
+bool stage_input(const char* input, std::filesystem::path& folder, std::filesystem::path& staged) {
     namespace fs = std::filesystem;
     std::error_code error;
     std::random_device random;
@@ -165,10 +158,10 @@ bool stage_input(const FileCommand& cmd, const char* input, std::filesystem::pat
         folder.clear();
     }
     if (folder.empty()) return false;
-    name = link_name(cmd, file_path(input));
+    staged = folder / file_path(input).filename();
     const fs::path target = fs::absolute(file_path(input), error);
-    fs::create_symlink(target, folder / name, error);
-    if (error) fs::copy_file(target, folder / name, error);
+    fs::create_symlink(target, staged, error);
+    if (error) fs::copy_file(target, staged, error);
     return !error;
 }
 
@@ -220,8 +213,8 @@ void binary_standard_output() {
 
 // The finished copy to its destination, byte for byte. 0, or the exit status of the failure.
 int deliver(const FileCommand& cmd, const std::filesystem::path& copy, const std::string& destination, bool to_stdout) {
-    std::FILE* from = std::fopen(copy.string().c_str(), "rb");  // the scratch folder's own ASCII name
-    if (from == nullptr) return file_error(cmd, "cannot read", copy.string(), errno);
+    std::FILE* from = open_file(host_path::utf8_text(copy), "rb");
+    if (from == nullptr) return file_error(cmd, "cannot read", host_path::utf8_text(copy), errno);
     if (to_stdout) binary_standard_output();
     std::FILE* to = to_stdout ? stdout : open_file(destination, "wb");
     if (to == nullptr) {
@@ -268,21 +261,20 @@ int run(const FileCommand& cmd, const Request& req) {
     }
 
     fs::path folder;
-    std::string name;
-    if (!stage_input(cmd, req.input, folder, name)) {
+    fs::path staged;
+    if (!stage_input(req.input, folder, staged)) {
         std::fprintf(stderr, "%s: cannot prepare a scratch folder for '%s'\n", cmd.name, req.input);
         if (!folder.empty()) fs::remove_all(folder, error);
         return EXIT_FILE_PROBLEM;
     }
-    const fs::path previous = fs::current_path(error);
-    fs::current_path(folder, error);
-    const bool ran = !error && run_file_mode(cmd, req, name, record);
-    fs::current_path(previous, error);
+    // The module finds and opens any name the platform can spell, so the staged input keeps the
+    // name FILE has, and the box names it.
+    const bool ran = run_file_mode(cmd, req, host_path::utf8_text(staged), record);
 
     int status = EXIT_FILE_PROBLEM;
     if (ran && !converted(record)) print_boxes(record, stderr);
     if (ran && converted(record)) {
-        status = deliver(cmd, folder / (name + LOG_SUFFIX), output_path, to_stdout);
+        status = deliver(cmd, fs::path(staged).concat(LOG_SUFFIX), output_path, to_stdout);
         if (status == 0) {
             std::FILE* summary = to_stdout ? stderr : stdout;
             print_boxes(record, summary);

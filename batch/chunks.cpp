@@ -1,10 +1,7 @@
 #include "chunks.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -289,18 +286,4 @@ int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& 
     BlockReader reader{input, std::make_unique<char[]>(READ_BUFFER_SIZE)};
     const int workers = std::min(jobs, MAX_WORKERS);
     return workers <= 1 ? run_serial(reader, output, steps) : run_parallel(reader, output, workers, steps);
-}
-
-int resolve_jobs(int jobs) { return jobs >= 1 ? jobs : default_conversion_jobs(); }
-
-int default_conversion_jobs() {
-    const char* text = std::getenv("QIV_JOBS");
-    if (text != nullptr && *text != '\0') {
-        char* end = nullptr;
-        errno = 0;
-        long n = std::strtol(text, &end, 10);
-        if (errno == 0 && *end == '\0' && n >= 1 && n <= INT_MAX) return static_cast<int>(n);
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 1 ? static_cast<int>(cores) : 1;
 }

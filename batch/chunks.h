@@ -47,12 +47,9 @@ struct ChunkSteps {
 };
 
 // Runs the steps over every chunk of input, on jobs threads besides the reading and writing
-// ones (1: everything on this thread), and writes the chunks' output to output in input order.
-// Returns the count of pieces, or CONVERT_INPUT_FAILED or CONVERT_WRITE_FAILED; output is not
-// flushed.
+// ones (1 or less: everything on this thread), and writes the chunks' output to output in input
+// order. Returns the count of pieces, or CONVERT_INPUT_FAILED or CONVERT_WRITE_FAILED; output is
+// not flushed.
 int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps);
-
-// jobs itself, or default_conversion_jobs() for jobs <= 0.
-int resolve_jobs(int jobs);
 
 #endif

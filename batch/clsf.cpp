@@ -170,8 +170,12 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
 
 }  // namespace
 
-int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs) {
-    if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
+namespace {
+
+int convert_clsf(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    const int kinematic_type = options.kinematic_type;
+    const int direction = options.direction;
+    if (!write_clsf_header(output, options)) return CONVERT_WRITE_FAILED;
     ClsfState state;
     std::vector<ChunkResult> results(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
     ChunkSteps steps;
@@ -185,7 +189,7 @@ int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input
         steps.first = [&](Chunk& chunk) { results[chunk.slot] = convert_pieces(kinematic_type, direction, chunk, AngleSet{}); };
         steps.in_order = [&](Chunk& chunk) { merge_chunk(state, results[chunk.slot]); };
     }
-    const int count = run_chunks(input, output, resolve_jobs(jobs), steps);
+    const int count = run_chunks(input, output, options.jobs, steps);
     if (count < 0) return count;
     if (state.line_open && std::fputc('\n', output) == EOF) return CONVERT_WRITE_FAILED;
     if (!write_clsf_trailer(output, state.tracked.minima, state.tracked.maxima) || std::fflush(output) != 0 ||
@@ -194,14 +198,13 @@ int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input
     return count;
 }
 
-int convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
-    return convert_clsf_stream_jobs(kinematic_type, direction, input, output, 0);
+}  // namespace
+
+ConversionResult convert_clsf_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    return conversion_result(convert_clsf(options, input, output));
 }
 
-int convert_clsf_file_jobs(int kinematic_type, int direction, const char* input_path, const char* output_path, int jobs) {
-    return convert_between_paths(convert_clsf_stream_jobs, kinematic_type, direction, input_path, output_path, jobs);
-}
-
-int convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path) {
-    return convert_clsf_file_jobs(kinematic_type, direction, input_path, output_path, 0);
+ConversionResult convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                   const std::filesystem::path& output_path) {
+    return convert_between_paths(convert_clsf_stream, options, input_path, output_path);
 }

@@ -1,44 +1,16 @@
 #include "clsf_frame.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+
+#include "convert.h"
 
 namespace {
 
 constexpr const char* SEPARATOR = "$$ =====================================================================\n";
-constexpr std::size_t DATE_SIZE = 64;
 
 constexpr long long SECONDS_PER_DAY = 86400;
 constexpr long long DAYS_PER_ERA = 146097;                  // 400 Gregorian years
 constexpr long long DAYS_FROM_MARCH_0000_TO_1970 = 719468;  // eras counted from 1 March of year 0
-
-// ctime's text (C's asctime layout), formatted here so that the year can never overflow it.
-bool format_date(const std::tm& tm, char* out, std::size_t size) {
-    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (tm.tm_wday < 0 || tm.tm_wday > 6 || tm.tm_mon < 0 || tm.tm_mon > 11) return false;
-    std::snprintf(out, size, "%.3s %.3s%3d %.2d:%.2d:%.2d %lld\n", days[tm.tm_wday], months[tm.tm_mon],
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1900LL + tm.tm_year);
-    return true;
-}
-
-// SOURCE_DATE_EPOCH, when it holds an integer, replaces the current time, and is shown in UTC so
-// that a conversion reproduces byte for byte on every machine. Otherwise local time, as ctime.
-void conversion_date(char* out, std::size_t size) {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch != nullptr && *epoch != '\0') {
-        char* end = nullptr;
-        errno = 0;
-        long long seconds = std::strtoll(epoch, &end, 10);
-        std::tm tm{};
-        if (errno == 0 && *end == '\0' && utc_calendar(seconds, tm) && format_date(tm, out, size)) return;
-    }
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr || !format_date(*local, out, size)) std::snprintf(out, size, "\n");
-}
 
 }  // namespace
 
@@ -70,11 +42,22 @@ bool utc_calendar(long long t, std::tm& tm) {
     return true;
 }
 
-bool write_clsf_header(std::FILE* output, int kinematic_type, int direction) {
-    char date[DATE_SIZE];
-    conversion_date(date, sizeof date);
-    return std::fprintf(output, "$$ Current date : %s", date) >= 0 &&
-           std::fprintf(output, "$$ Machine %d / Methods %d \n", kinematic_type, direction) >= 0 &&
+// Formatted here so that the year can never overflow a buffer.
+std::string ctime_text(const std::tm& tm) {
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (tm.tm_wday < 0 || tm.tm_wday > 6 || tm.tm_mon < 0 || tm.tm_mon > 11) return "";
+    char text[64];  // a 64-bit year and the fixed fields need less than half of it
+    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %lld", days[tm.tm_wday], months[tm.tm_mon],
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1900LL + tm.tm_year);
+    return text;
+}
+
+bool write_clsf_header(std::FILE* output, const ConversionOptions& options) {
+    return std::fputs("$$ Current date : ", output) >= 0 && std::fputs(options.date_text.c_str(), output) >= 0 &&
+           std::fputc('\n', output) != EOF &&
+           std::fprintf(output, "$$ Machine %d / Methods %d \n", options.kinematic_type, options.direction) >= 0 &&
            std::fputs(SEPARATOR, output) >= 0 &&
            std::fputs("$$ FORMAT = $$       A1         B1         C1      |       A2         B2         C2 \n", output) >= 0 &&
            std::fputs(SEPARATOR, output) >= 0;

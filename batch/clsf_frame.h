@@ -4,17 +4,14 @@
 #define QIV_CLSF_FRAME_H
 
 #include <cstdio>
-#include <ctime>
+
+#include "convert.h"
 
 inline constexpr int CLSF_COLUMN_COUNT = 6;  // A1 B1 C1 | A2 B2 C2
 inline constexpr double CLSF_MIN_START = 999999.999;
 inline constexpr double CLSF_MAX_START = -999999.999;
 
-// The UTC calendar of t seconds after 1970 as gmtime gives it on glibc, for every year an int
-// holds; false beyond. Windows' gmtime refuses times before 1970 and after the year 3000.
-bool utc_calendar(long long t, std::tm& tm);
-
-bool write_clsf_header(std::FILE* output, int kinematic_type, int direction);
+bool write_clsf_header(std::FILE* output, const ConversionOptions& options);
 bool write_clsf_trailer(std::FILE* output, const double* minima, const double* maxima);
 
 #endif

@@ -2,43 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <system_error>
 
 #include "convert.h"
-#include "cp1251.h"
+#include "host_path.h"
 
 namespace {
-
-// Room for any real path besides the text; a longer one is cut, never written past.
-constexpr std::size_t MESSAGE_SIZE = 4352;
-
-// The path goes into the text first, so that a '%' in a file name is never read as a format.
-void report_file_problem(const char* text, const char* path) {
-    char message[MESSAGE_SIZE];
-    std::snprintf(message, sizeof message, text, path);
-    std::fputs(message, stderr);
-}
-
-void report_read_failure(const char* path) {
-    report_file_problem(u8"Невозможно открыть файл:\n %s \n на 'чтение' \n"_cp1251, path);
-}
-void report_open_failure(const char* path) {
-    report_file_problem(u8"Невозможно открыть файл:\n %s \n на 'запись' \n"_cp1251, path);
-}
-void report_write_failure(const char* path) {
-    report_file_problem(u8"Ошибка записи в файл:\n %s \n"_cp1251, path);
-}
-
-// The path as this system spells it.
-std::string native_path(const char* host_path) {
-    std::string path = host_path;
-#ifndef _WIN32
-    for (char& c : path)
-        if (c == '\\') c = '/';
-#endif
-    return path;
-}
 
 // Some systems open a folder for reading and fail only at the first read: find that out before
 // the output is created.
@@ -50,8 +19,6 @@ bool first_read_fails(std::FILE* input) {
 }
 
 }  // namespace
-
-std::FILE* open_host_path(const char* path, const char* mode) { return std::fopen(native_path(path).c_str(), mode); }
 
 void blank_line_ends(char* piece, std::size_t length) {
     for (std::size_t n = 0; n < length; ++n)
@@ -94,28 +61,31 @@ void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxi
     else spherical_transform(direction, angles, axis);
 }
 
-int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
-                          const char* input_path, const char* output_path, int jobs) {
-    if (input_path == nullptr || output_path == nullptr) return CONVERT_INPUT_FAILED;
-    std::FILE* input = open_host_path(input_path, "rb");
+ConversionResult conversion_result(int count_or_code) {
+    switch (count_or_code) {
+    case CONVERT_INPUT_FAILED: return {ConversionStatus::input_unreadable, 0};
+    case CONVERT_WRITE_FAILED: return {ConversionStatus::write_failed, 0};
+    default: return {ConversionStatus::done, count_or_code};
+    }
+}
+
+ConversionResult convert_between_paths(stream_converter convert, const ConversionOptions& options,
+                                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+    std::FILE* input = host_path::open(input_path, "rb");
     if (input == nullptr || first_read_fails(input)) {
         if (input != nullptr) std::fclose(input);
-        report_read_failure(input_path);
-        return CONVERT_INPUT_FAILED;
+        return {ConversionStatus::input_unreadable, 0};
     }
     // Opening the input again for writing, under any of its names, would empty it before it is read.
     std::error_code error;
-    bool same_file = std::filesystem::equivalent(native_path(input_path), native_path(output_path), error) && !error;
-    std::FILE* output = same_file ? nullptr : open_host_path(output_path, "w");
+    bool same_file = std::filesystem::equivalent(input_path, output_path, error) && !error;
+    std::FILE* output = same_file ? nullptr : host_path::open(output_path, "w");
     if (output == nullptr) {
         std::fclose(input);
-        report_open_failure(output_path);
-        return CONVERT_OUTPUT_FAILED;
+        return {ConversionStatus::output_unopenable, 0};
     }
-    int result = convert(kinematic_type, direction, input, output, jobs);
+    ConversionResult result = convert(options, input, output);
     std::fclose(input);
-    if (std::fclose(output) != 0 && result >= 0) result = CONVERT_WRITE_FAILED;
-    if (result == CONVERT_INPUT_FAILED) report_read_failure(input_path);
-    if (result == CONVERT_WRITE_FAILED) report_write_failure(output_path);
+    if (std::fclose(output) != 0 && result.status == ConversionStatus::done) result = {ConversionStatus::write_failed, 0};
     return result;
 }

@@ -6,10 +6,19 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "convert.h"
 #include "kinematics.h"
+
+// What the readers and writers inside batch/ return besides a count of lines read.
+inline constexpr int CONVERT_INPUT_FAILED = -1;   // the input cannot be read
+inline constexpr int CONVERT_WRITE_FAILED = -3;   // writing or closing the output failed
+
+// A count or one of the codes above as the converters hand it out.
+ConversionResult conversion_result(int count_or_code);
 
 // A line arrives in pieces of at most 127 characters; each piece is handled as a line of its own.
 #ifndef QIV_LINE_PIECE_SIZE
@@ -76,10 +85,10 @@ struct OutputBuffer {
 // At least room bytes free behind size; returns where they start.
 char* output_room(OutputBuffer& out, std::size_t room);
 
-using stream_converter = int (*)(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs);
+using stream_converter = ConversionResult (*)(const ConversionOptions& options, std::FILE* input, std::FILE* output);
 
-// Opens both files, runs the stream form and closes them, with the path forms' messages.
-int convert_between_paths(stream_converter convert, int kinematic_type, int direction,
-                          const char* input_path, const char* output_path, int jobs);
+// Opens both files, runs the stream form and closes them.
+ConversionResult convert_between_paths(stream_converter convert, const ConversionOptions& options,
+                                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 #endif

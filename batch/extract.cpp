@@ -34,12 +34,6 @@ std::size_t run_after_pattern(const char* run) {
     return n;
 }
 
-std::size_t run_after_letter(const char* run) {
-    std::size_t n = 0;
-    while (is_letter_run_char(run[n])) ++n;
-    return n;
-}
-
 }  // namespace
 
 int extract_number_after(const char* line, const char* pattern, char* out, std::size_t out_size) {
@@ -62,7 +56,7 @@ int extract_number_after_letter(const char* line, char letter, char* out, std::s
     if (line == nullptr) return 0;
     const char* found = std::strchr(line, letter);
     if (found == nullptr || letter == '\0') return 0;
-    std::size_t length = run_after_letter(found + 1);
+    const std::size_t length = static_cast<std::size_t>(letter_run_end(found, found + std::strlen(found)) - (found + 1));
     if (length == 0) return 0;
     return static_cast<int>(copy_run(found + 1, length, out, out_size));
 }

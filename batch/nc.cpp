@@ -38,13 +38,6 @@ bool read_run_number(const char* run, const char* end, double& value) {
     return read_finite_number(text, value);
 }
 
-// The numeric run behind the letter at found, as extract_number_after_letter takes it.
-const char* run_end(const char* found, const char* end) {
-    const char* c = found + 1;
-    while (c < end && is_letter_run_char(*c)) ++c;
-    return c;
-}
-
 const char* find(const char* text, const char* end, char letter) {
     return static_cast<const char*>(std::memchr(text, letter, static_cast<std::size_t>(end - text)));
 }
@@ -83,17 +76,17 @@ struct LineLetters {
 void read_words(const char* text, const char* end, const char* chunk_end, LineLetters& letters, LineWords& words) {
     words.mode = NO_MODE;
     const char* g = first_in_line(letters.g, text, end, chunk_end);
-    if (g != nullptr && run_end(g, end) > g + 1) {
+    if (g != nullptr && letter_run_end(g, end) > g + 1) {
         for (; g != nullptr; g = find(g + 1, end, 'G')) {
             double value = 0;
-            const char* after = run_end(g, end);
+            const char* after = letter_run_end(g, end);
             if (after > g + 1 && read_run_number(g + 1, after, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
                 words.mode = value;
         }
     }
     for (int n = 0; n < AXIS_COUNT; ++n) {
         const char* letter = first_in_line(letters.axis[n], text, end, chunk_end);
-        const char* after = letter != nullptr ? run_end(letter, end) : nullptr;
+        const char* after = letter != nullptr ? letter_run_end(letter, end) : nullptr;
         words.has_word[n] = after != nullptr && after > letter + 1 && read_run_number(letter + 1, after, words.angle[n]);
     }
 }
@@ -165,27 +158,30 @@ void write_chunk_lines(int kinematic_type, int direction, Chunk& chunk, const st
 
 }  // namespace
 
-int convert_nc_stream_jobs(int kinematic_type, int direction, std::FILE* input, std::FILE* output, int jobs) {
+namespace {
+
+int convert_nc(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    const int kinematic_type = options.kinematic_type;
+    const int direction = options.direction;
     NcState state;
     std::vector<std::vector<LineWords>> lines(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
     ChunkSteps steps;
     steps.first = [&](Chunk& chunk) { read_chunk_words(chunk, lines[chunk.slot]); };
     steps.in_order = [&](Chunk& chunk) { resolve_angles(state, lines[chunk.slot]); };
     steps.last = [&](Chunk& chunk) { write_chunk_lines(kinematic_type, direction, chunk, lines[chunk.slot]); };
-    const int count = run_chunks(input, output, resolve_jobs(jobs), steps);
+    const int count = run_chunks(input, output, options.jobs, steps);
     if (count < 0) return count;
     if (std::fflush(output) != 0 || std::ferror(output)) return CONVERT_WRITE_FAILED;
     return count;
 }
 
-int convert_nc_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
-    return convert_nc_stream_jobs(kinematic_type, direction, input, output, 0);
+}  // namespace
+
+ConversionResult convert_nc_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    return conversion_result(convert_nc(options, input, output));
 }
 
-int convert_nc_program_jobs(int kinematic_type, int direction, const char* input_path, const char* output_path, int jobs) {
-    return convert_between_paths(convert_nc_stream_jobs, kinematic_type, direction, input_path, output_path, jobs);
-}
-
-int convert_nc_program(int kinematic_type, int direction, const char* input_path, const char* output_path) {
-    return convert_nc_program_jobs(kinematic_type, direction, input_path, output_path, 0);
+ConversionResult convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                    const std::filesystem::path& output_path) {
+    return convert_between_paths(convert_nc_stream, options, input_path, output_path);
 }

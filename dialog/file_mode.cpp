@@ -1,6 +1,14 @@
 // Apply in file mode: the file named in FILESTR is converted into its annotated ".log" copy.
+// Everything the host provides (settings, clock, paths, where texts go) is dealt with here.
+#include "file_mode.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "catalogue.h"
 #include "convert.h"
@@ -8,6 +16,7 @@
 #include "dialog.h"
 #include "fields.h"
 #include "format.h"
+#include "host_path.h"
 #include "messages.h"
 
 namespace {
@@ -15,11 +24,61 @@ namespace {
 // Pieces of the produced file as the listing window receives them.
 constexpr int ECHO_PIECE_SIZE = 132;
 
+constexpr const char* READ_FAILURE = u8"Невозможно открыть файл:\n %s \n на 'чтение' \n"_cp1251;
+constexpr const char* OPEN_FAILURE = u8"Невозможно открыть файл:\n %s \n на 'запись' \n"_cp1251;
+constexpr const char* WRITE_FAILURE = u8"Ошибка записи в файл:\n %s \n"_cp1251;
+
+// The integer that all of text spells, in strtoll's reading.
+bool whole_number(const char* text, long long& value) {
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
+// A host variable's value, empty when unset; it stays the host's.
+std::string host_variable(const char* name, bool& set) {
+    char* value = nullptr;
+    report_host_error(UF_translate_variable(name, &value));
+    set = value != nullptr;
+    return set ? value : "";
+}
+
+ConversionOptions conversion_options(int kinematic_type, int direction) {
+    ConversionOptions options;
+    options.kinematic_type = kinematic_type;
+    options.direction = direction;
+    bool set = false;
+    const std::string jobs = host_variable("QIV_JOBS", set);
+    options.jobs = conversion_jobs(set ? jobs.c_str() : nullptr);
+    const std::string epoch = host_variable("SOURCE_DATE_EPOCH", set);
+    options.date_text = header_date_text(set ? epoch.c_str() : nullptr, std::time(nullptr));
+    return options;
+}
+
+// What a failed conversion tells on standard error, and the code its box shows.
+int report_failure(const ConversionResult& result, const std::string& input, const std::string& output) {
+    switch (result.status) {
+    case ConversionStatus::input_unreadable:
+        report_to_standard_error(format_text(READ_FAILURE, input.c_str()).c_str());
+        return -1;
+    case ConversionStatus::output_unopenable:
+        report_to_standard_error(format_text(OPEN_FAILURE, output.c_str()).c_str());
+        return -2;
+    case ConversionStatus::write_failed:
+        report_to_standard_error(format_text(WRITE_FAILURE, output.c_str()).c_str());
+        return -3;
+    case ConversionStatus::done: break;
+    }
+    return 0;
+}
+
 // The produced file, under a header naming the machine and the direction.
 void echo_to_listing(const std::string& output, const char* prefix, int direction) {
-    std::FILE* file = open_host_path(output.c_str(), "r");
+    std::FILE* file = host_path::open(host_path::to_native(output), "r");
     if (file == nullptr) {
-        show_box(u8"Невозможно открыть файл:\n %s \n на 'чтение' \n"_cp1251, output.c_str());
+        show_box(READ_FAILURE, output.c_str());
         return;
     }
     const char* rule = "\n-----------------------------------------------";
@@ -36,6 +95,24 @@ void echo_to_listing(const std::string& output, const char* prefix, int directio
 }
 
 }  // namespace
+
+int conversion_jobs(const char* setting) {
+    long long n = 0;
+    if (whole_number(setting, n) && n >= 1 && n <= INT_MAX) return static_cast<int>(n);
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 1 ? static_cast<int>(cores) : 1;
+}
+
+std::string header_date_text(const char* source_date_epoch, std::time_t now) {
+    long long seconds = 0;
+    std::tm tm{};
+    if (whole_number(source_date_epoch, seconds) && utc_calendar(seconds, tm)) {
+        std::string text = ctime_text(tm);
+        if (!text.empty()) return text;
+    }
+    const std::tm* local = std::localtime(&now);
+    return local != nullptr ? ctime_text(*local) : "";
+}
 
 int run_file_mode(int dialog_id, StylerItemValue& value, int row_index, const char* prefix, int listing,
                   int direction) {
@@ -55,13 +132,17 @@ int run_file_mode(int dialog_id, StylerItemValue& value, int row_index, const ch
     if (row_index >= MACHINE_COUNT) return 0;
 
     const int type = converter_type(machine_catalogue[row_index]);
-    const int result = direction != 0 ? convert_clsf_file(type, TO_ANGLES, input.c_str(), output.c_str())
-                                      : convert_nc_program(type, TO_VECTOR, input.c_str(), output.c_str());
-    if (result < 0)
-        show_box(u8"Ошибка работы с файлом.\n Код ошибки=%d \n Расчет прерван...."_cp1251, result);
-    else
-        show_box(u8"Файл  ->\n %s \n создан ... \n Число просмотренных строк =%d "_cp1251, output.c_str(), result);
-    if (result < 0 || listing != 1) return 0;
+    const ConversionOptions options = conversion_options(type, direction != 0 ? TO_ANGLES : TO_VECTOR);
+    const std::filesystem::path native_input = host_path::to_native(input);
+    const std::filesystem::path native_output = host_path::to_native(output);
+    const ConversionResult result = direction != 0 ? convert_clsf_file(options, native_input, native_output)
+                                                   : convert_nc_program(options, native_input, native_output);
+    if (result.status != ConversionStatus::done) {
+        show_box(u8"Ошибка работы с файлом.\n Код ошибки=%d \n Расчет прерван...."_cp1251, report_failure(result, input, output));
+        return 0;
+    }
+    show_box(u8"Файл  ->\n %s \n создан ... \n Число просмотренных строк =%d "_cp1251, output.c_str(), result.lines);
+    if (listing != 1) return 0;
     echo_to_listing(output, prefix, direction);
     return 0;
 }

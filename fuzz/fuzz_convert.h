@@ -13,21 +13,22 @@
 
 namespace fuzz {
 
-using path_converter = int (*)(int, int, const char*, const char*);
-using stream_converter = int (*)(int, int, std::FILE*, std::FILE*);
-using jobs_converter = int (*)(int, int, std::FILE*, std::FILE*, int);
+using path_converter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&, const std::filesystem::path&);
+using stream_converter = ConversionResult (*)(const ConversionOptions&, std::FILE*, std::FILE*);
 
-// Threads for the conversions that take the default (QIV_JOBS); the fuzz build's chunks are a
-// few pieces long, so that short inputs run the threaded path.
-inline void use_threads() { setenv("QIV_JOBS", "3", 1); }
+// Threads of the threaded conversions; the fuzz build's chunks are a few pieces long, so that
+// short inputs run the threaded path.
+inline constexpr int THREADS = 3;
+// A fixed date line, so that the forms write the same bytes.
+inline constexpr const char* DATE_TEXT = "Tue Nov 14 22:13:20 2023";
 
 struct Conversion {
     int count;
     std::string output;
 };
 
-template <typename Convert>
-Conversion convert_stream(Convert convert, int type, int direction, const std::uint8_t* data, std::size_t size) {
+inline Conversion convert_stream(stream_converter convert, const ConversionOptions& options, const std::uint8_t* data,
+                                 std::size_t size) {
     // fmemopen refuses an empty buffer on some C libraries.
     std::FILE* in = size > 0 ? fmemopen(const_cast<std::uint8_t*>(data), size, "rb") : std::fopen("/dev/null", "rb");
     check(in != nullptr, "cannot open the input stream");
@@ -35,7 +36,8 @@ Conversion convert_stream(Convert convert, int type, int direction, const std::u
     std::size_t length = 0;
     std::FILE* out = open_memstream(&bytes, &length);
     check(out != nullptr, "cannot open the output stream");
-    int count = convert(type, direction, in, out);
+    const ConversionResult r = convert(options, in, out);
+    const int count = r.status == ConversionStatus::done ? r.lines : -1;
     std::fclose(in);
     std::fclose(out);
     Conversion result{count, std::string(bytes, length)};
@@ -43,29 +45,33 @@ Conversion convert_stream(Convert convert, int type, int direction, const std::u
     return result;
 }
 
-inline Conversion convert_files(path_converter convert, int type, int direction, const std::uint8_t* data,
+inline Conversion convert_files(path_converter convert, const ConversionOptions& options, const std::uint8_t* data,
                                 std::size_t size) {
     const std::string input = scratch_file("input");
     const std::string output = scratch_file("input.log");
     write_file(input, data, size);
-    int count = convert(type, direction, input.c_str(), output.c_str());
+    const ConversionResult r = convert(options, input, output);
+    const int count = r.status == ConversionStatus::done ? r.lines : -1;
     check(read_file(input) == std::string(reinterpret_cast<const char*>(data), size), "the input was modified");
     return {count, read_file(output)};
 }
 
 // Returns the agreed conversion for the target's own checks.
-inline Conversion fuzz_conversion(path_converter by_path, stream_converter by_stream, jobs_converter by_jobs,
-                                  const std::uint8_t* data, std::size_t size) {
+inline Conversion fuzz_conversion(path_converter by_path, stream_converter by_stream, const std::uint8_t* data,
+                                  std::size_t size) {
     if (size == 0) return {0, {}};
     // Models -2..9: the nine, the spherical transform (any negative) and a number without a model.
-    const int type = data[0] % 12 - 2;
-    const int direction = data[0] / 12 % 3;
+    ConversionOptions options;
+    options.kinematic_type = data[0] % 12 - 2;
+    options.direction = data[0] / 12 % 3;
+    options.jobs = THREADS;
+    options.date_text = DATE_TEXT;
     ++data;
     --size;
-    Conversion streamed = convert_stream(by_stream, type, direction, data, size);
-    Conversion filed = convert_files(by_path, type, direction, data, size);
-    Conversion serial = convert_stream([by_jobs](int t, int d, std::FILE* in, std::FILE* out) { return by_jobs(t, d, in, out, 1); },
-                                       type, direction, data, size);
+    Conversion streamed = convert_stream(by_stream, options, data, size);
+    Conversion filed = convert_files(by_path, options, data, size);
+    options.jobs = 1;
+    Conversion serial = convert_stream(by_stream, options, data, size);
     check(streamed.count == piece_count(data, size, LINE_PIECE_SIZE), "count is not the number of pieces read");
     check(filed.count == streamed.count, "the path and stream forms count differently");
     check(filed.output == streamed.output, "the path and stream forms write different copies");

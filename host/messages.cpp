@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cp1251.h"
 #include "format.h"
 #include "host_api.h"
 
@@ -51,5 +52,13 @@ void report_host_error(int status) {
     // The host promises a text that fits; a missing terminator must still not run past the buffer.
     message[HOST_FAIL_MESSAGE_SIZE - 1] = '\0';
     UF_UI_set_status(message);
-    std::fprintf(stderr, "%s\n", message);
+    report_to_standard_error((std::string(message) + "\n").c_str());
+}
+
+void report_to_standard_error(const char* text) {
+#if defined(_WIN32)
+    std::fputs(text, stderr);
+#else
+    std::fputs(cp1251::to_utf8(text).c_str(), stderr);
+#endif
 }

@@ -7,6 +7,10 @@
 // box, and box == 0 drops it.
 void report_message(int listing, int box, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// A module text (Windows-1251) on the host process's standard error: as it is on Windows, where
+// the host's console takes its code page; elsewhere in UTF-8, the terminals' encoding.
+void report_to_standard_error(const char* text);
+
 // A non-zero host status becomes its failure text on the status line and on standard error.
 void report_host_error(int status);
 

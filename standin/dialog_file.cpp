@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cp1251.h"
+#include "host_path.h"
 #include "host_state.h"
 #include "standin.h"
 #include "words.h"
@@ -94,8 +95,9 @@ std::string choice_problem(const ItemState& item) {
 
 }  // namespace
 
-int load_dialog_file(const std::string& path, DialogState& dialog, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+int load_dialog_file(const std::filesystem::path& native_path, DialogState& dialog, std::string& error) {
+    const std::string path = host_path::utf8_text(native_path);
+    std::ifstream in(native_path, std::ios::binary);
     if (!in) {
         error = "cannot open the dialog file " + path + ": " + std::strerror(errno);
         return STATUS_DIALOG_FILE_MISSING;
@@ -163,7 +165,7 @@ int load_dialog_file(const std::string& path, DialogState& dialog, std::string& 
 }
 
 bool read_dialog_file(const std::string& path, DialogState& dialog, std::string& error) {
-    return load_dialog_file(path, dialog, error) == 0;
+    return load_dialog_file(std::filesystem::path(path), dialog, error) == 0;
 }
 
 }  // namespace standin

@@ -1,12 +1,14 @@
 // The host operations outside the dialog: bracketing, failure texts, environment, files, system
 // log, listing window, status line, message boxes and the file box; and the session around them.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "cp1251.h"
+#include "host_path.h"
 #include "host_api.h"
 #include "host_state.h"
 #include "standin.h"
@@ -58,9 +60,9 @@ std::string temp_folder() {
 #endif
 }
 
-bool is_regular_file(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFREG;
+bool is_regular_file(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -171,7 +173,7 @@ int UF_translate_variable(const char* name, char** value) {
 
 int UF_CFI_ask_file_exist(const char* path, int* missing) {
     if (path == nullptr || missing == nullptr) return standin::STATUS_BAD_ARGUMENT;
-    *missing = standin::is_regular_file(standin::native_path(path)) ? 0 : 1;
+    *missing = standin::is_regular_file(host_path::to_native(path)) ? 0 : 1;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #ifndef QIV_STANDIN_HOST_STATE_H
 #define QIV_STANDIN_HOST_STATE_H
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -51,7 +52,7 @@ void emit(EventKind kind, const std::string& text, const MessageBoxRecord* box =
 
 // The reading of a dialog file behind read_dialog_file: 0, STATUS_DIALOG_FILE_MISSING or
 // STATUS_DIALOG_FILE_MALFORMED with the message.
-int load_dialog_file(const std::string& path, DialogState& dialog, std::string& error);
+int load_dialog_file(const std::filesystem::path& native_path, DialogState& dialog, std::string& error);
 
 // Pulls the next action from the source for the view; false when the source has ended.
 bool next_action(const FileboxRequest* filebox, Action& action);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cp1251.h"
+#include "host_path.h"
 #include "host_api.h"
 #include "host_state.h"
 #include "standin.h"
@@ -254,7 +255,7 @@ int UF_STYLER_create_dialog(const char* dialog_file, const StylerCallbackRow* ca
 
     standin::OpenDialog dialog;
     std::string error;
-    int status = standin::load_dialog_file(standin::native_path(dialog_file), dialog.state, error);
+    int status = standin::load_dialog_file(host_path::to_native(dialog_file), dialog.state, error);
     if (status != 0) return standin::fail(status, cp1251::from_utf8(error));
     dialog.id = h.next_dialog_id++;
     dialog.callbacks = callbacks;

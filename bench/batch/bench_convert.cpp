@@ -69,22 +69,25 @@ const Sample& nc_sample() {
     return s;
 }
 
-using jobs_converter = int (*)(int, int, const char*, const char*, int);
+using path_converter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&, const std::filesystem::path&);
 
 // jobs 0: the plain formulation.
-void run(benchmark::State& state, const Sample& input, int (*reference)(int, int, const char*, const char*),
-         jobs_converter product, int direction) {
+void run(benchmark::State& state, const Sample& input, path_converter reference, path_converter product, int direction) {
     const std::string output = input.path + ".log";
     const int jobs = static_cast<int>(state.range(0));
+    ConversionOptions options;
+    options.kinematic_type = VARIAXIS;
+    options.direction = direction;
+    options.jobs = jobs;
     int lines = 0;
     for (auto _ : state) {
         // A fresh output each time: emptying the last one is not part of converting.
         state.PauseTiming();
         std::remove(output.c_str());
         state.ResumeTiming();
-        lines = jobs == 0 ? reference(VARIAXIS, direction, input.path.c_str(), output.c_str())
-                          : product(VARIAXIS, direction, input.path.c_str(), output.c_str(), jobs);
-        if (lines < 0) state.SkipWithError("conversion failed");
+        const ConversionResult result = (jobs == 0 ? reference : product)(options, input.path, output);
+        if (result.status != ConversionStatus::done) state.SkipWithError("conversion failed");
+        lines = result.lines;
     }
     state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["MB_per_s"] = benchmark::Counter(input.bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -94,11 +97,11 @@ void run(benchmark::State& state, const Sample& input, int (*reference)(int, int
 }
 
 void clsf_conversion(benchmark::State& state) {
-    run(state, clsf_sample(), reference_convert_clsf_file, convert_clsf_file_jobs, 1);
+    run(state, clsf_sample(), reference_convert_clsf_file, convert_clsf_file, 1);
 }
 
 void nc_conversion(benchmark::State& state) {
-    run(state, nc_sample(), reference_convert_nc_program, convert_nc_program_jobs, 0);
+    run(state, nc_sample(), reference_convert_nc_program, convert_nc_program, 0);
 }
 
 // Argument: jobs, 0 for the plain formulation.

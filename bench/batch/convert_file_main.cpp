@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <thread>
+
 #include "convert.h"
 #include "reference_convert.h"
 
@@ -17,13 +19,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qiv_convert_file clsf|nc [--reference] KINEMATIC_TYPE INPUT OUTPUT\n");
         return 2;
     }
-    const int type = std::atoi(argv[first]);
+    ConversionOptions options;
+    options.kinematic_type = std::atoi(argv[first]);
+    options.direction = clsf ? 1 : 0;
+    const char* jobs = std::getenv("QIV_JOBS");
+    options.jobs = jobs != nullptr && std::atoi(jobs) >= 1 ? std::atoi(jobs) : static_cast<int>(std::thread::hardware_concurrency());
+    options.date_text = "Thu Jan  1 00:00:00 1970";  // what is timed is the conversion, not the clock
     const char* input = argv[first + 1];
     const char* output = argv[first + 2];
-    int lines = 0;
-    if (clsf) lines = reference ? reference_convert_clsf_file(type, 1, input, output) : convert_clsf_file(type, 1, input, output);
-    else lines = reference ? reference_convert_nc_program(type, 0, input, output) : convert_nc_program(type, 0, input, output);
-    if (lines < 0) return 1;
-    std::printf("%d\n", lines);
+    ConversionResult result;
+    if (clsf) result = reference ? reference_convert_clsf_file(options, input, output) : convert_clsf_file(options, input, output);
+    else result = reference ? reference_convert_nc_program(options, input, output) : convert_nc_program(options, input, output);
+    if (result.status != ConversionStatus::done) return 1;
+    std::printf("%d\n", result.lines);
     return 0;
 }

@@ -43,9 +43,9 @@ bool write_annotated(std::FILE* output, char* piece, std::size_t length, const A
            std::fprintf(output, " $$  %.8lf  %.8lf  %.8lf  |  %.8lf  %.8lf  %.8lf\n", a[0], a[1], a[2], a[3], a[4], a[5]) >= 0;
 }
 
-}  // namespace
-
-int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
+int convert_clsf(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    const int kinematic_type = options.kinematic_type;
+    const int direction = options.direction;
     double minima[CLSF_COLUMN_COUNT];
     double maxima[CLSF_COLUMN_COUNT];
     for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
@@ -55,7 +55,7 @@ int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* 
     AngleSet angles{};
     int count = 0;
     bool line_open = false;
-    if (!write_clsf_header(output, kinematic_type, direction)) return CONVERT_WRITE_FAILED;
+    if (!write_clsf_header(output, options)) return CONVERT_WRITE_FAILED;
     char piece[LINE_PIECE_SIZE];
     for (std::size_t length; (length = read_piece(piece, sizeof piece, input)) > 0;) {
         ToolAxis axis{};
@@ -77,8 +77,13 @@ int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* 
     return count;
 }
 
-int reference_convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path) {
-    return convert_between_paths(
-        [](int type, int dir, std::FILE* in, std::FILE* out, int) { return reference_convert_clsf_stream(type, dir, in, out); },
-        kinematic_type, direction, input_path, output_path, 1);
+}  // namespace
+
+ConversionResult reference_convert_clsf_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    return conversion_result(convert_clsf(options, input, output));
+}
+
+ConversionResult reference_convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                             const std::filesystem::path& output_path) {
+    return convert_between_paths(reference_convert_clsf_stream, options, input_path, output_path);
 }

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+
+#include "convert.h"
 
 #include "fast_numbers.h"
 
@@ -33,11 +36,14 @@ inline bool reference_read_finite(const char* text, double& value) {
     return true;
 }
 
-// Same arguments, return codes and messages as convert_clsf_file / convert_nc_program.
-int reference_convert_clsf_file(int kinematic_type, int direction, const char* input_path, const char* output_path);
-int reference_convert_nc_program(int kinematic_type, int direction, const char* input_path, const char* output_path);
+// Same arguments and results as convert_clsf_file / convert_nc_program and their stream forms;
+// they always run on one thread.
+ConversionResult reference_convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                             const std::filesystem::path& output_path);
+ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                              const std::filesystem::path& output_path);
 
-int reference_convert_clsf_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
-int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output);
+ConversionResult reference_convert_clsf_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);
+ConversionResult reference_convert_nc_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);
 
 #endif

@@ -37,9 +37,9 @@ bool write_annotated(std::FILE* output, char* piece, std::size_t length, const T
            std::fprintf(output, "                  $$  %.8lf  %.8lf  %.8lf \n", axis.i, axis.j, axis.k) >= 0;
 }
 
-}  // namespace
-
-int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* input, std::FILE* output) {
+int convert_nc(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    const int kinematic_type = options.kinematic_type;
+    const int direction = options.direction;
     double mode = ABSOLUTE_MODE;
     double current[3] = {0, 0, 0};
     double previous[3] = {0, 0, 0};
@@ -66,8 +66,13 @@ int reference_convert_nc_stream(int kinematic_type, int direction, std::FILE* in
     return count;
 }
 
-int reference_convert_nc_program(int kinematic_type, int direction, const char* input_path, const char* output_path) {
-    return convert_between_paths(
-        [](int type, int dir, std::FILE* in, std::FILE* out, int) { return reference_convert_nc_stream(type, dir, in, out); },
-        kinematic_type, direction, input_path, output_path, 1);
+}  // namespace
+
+ConversionResult reference_convert_nc_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
+    return conversion_result(convert_nc(options, input, output));
+}
+
+ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
+                                              const std::filesystem::path& output_path) {
+    return convert_between_paths(reference_convert_nc_stream, options, input_path, output_path);
 }

@@ -15,6 +15,7 @@ namespace batch_test {
 
 // The date line of every test conversion: 2023-11-14 22:13:20 UTC.
 inline constexpr const char* EPOCH = "1700000000";
+inline constexpr const char* EPOCH_DATE_TEXT = "Tue Nov 14 22:13:20 2023";
 inline constexpr const char* EPOCH_DATE_LINE = "$$ Current date : Tue Nov 14 22:13:20 2023\n";
 
 inline void set_env(const char* name, const char* value) {

@@ -22,19 +22,27 @@ constexpr const char* FORMAT_LINE =
 constexpr int VARIAXIS = 0;  // kinematic type 0: A and C axes
 constexpr int SPHERICAL = -1;
 struct Conversion {
-    int result;
+    int result;  // the count of lines, or -1 when the conversion failed
     std::string output;
     std::string messages;  // standard error
 };
 
-using converter = int (*)(int, int, const char*, const char*);
+using converter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&, const std::filesystem::path&);
+
+ConversionOptions options(int kinematic_type, int direction) {
+    ConversionOptions o;
+    o.kinematic_type = kinematic_type;
+    o.direction = direction;
+    o.date_text = EPOCH_DATE_TEXT;
+    return o;
+}
 
 Conversion convert(converter run, int kinematic_type, int direction, const std::string& input) {
     scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
     write_bytes(dir.file("in"), input);
-    set_env("SOURCE_DATE_EPOCH", EPOCH);
     testing::internal::CaptureStderr();
-    int result = run(kinematic_type, direction, dir.file("in").c_str(), dir.file("in.log").c_str());
+    const ConversionResult r = run(options(kinematic_type, direction), dir.file("in"), dir.file("in.log"));
+    const int result = r.status == ConversionStatus::done ? r.lines : -1;
     std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(read_bytes(dir.file("in")), input) << "the input must never change";
     return {result, read_text(dir.file("in.log")), messages};
@@ -248,113 +256,87 @@ TEST(nc_conversion, huge_run_is_split_and_bounded) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Failures: codes and the exact Windows-1251 texts on standard error.
+// Failures: the status, nothing on standard error (the caller words the failure) and nothing
+// created where the conversion did not start.
 
 struct FailureCase {
     const char* id;
     converter run;
 };
 
-class conversion_failures : public testing::TestWithParam<FailureCase> {};
+class conversion_failures : public testing::TestWithParam<FailureCase> {
+protected:
+    scratch_dir dir{GetParam().id};
+    // Runs the converter, expecting it to stay silent.
+    ConversionResult run(const std::string& in, const std::string& out) {
+        testing::internal::CaptureStderr();
+        const ConversionResult r = GetParam().run(options(0, 1), in, out);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        return r;
+    }
+};
 
-TEST_P(conversion_failures, missing_input_is_minus_1_and_creates_nothing) {
-    scratch_dir dir(GetParam().id);
-    std::string in = dir.file("missing%s.cls");  // a '%' in a name must not be read as a format
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, in.c_str(), dir.file("out.log").c_str()), CONVERT_INPUT_FAILED);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string(u8"Невозможно открыть файл:\n "_cp1251) + in + u8" \n на 'чтение' \n"_cp1251);
+constexpr ConversionResult INPUT_UNREADABLE{ConversionStatus::input_unreadable, 0};
+constexpr ConversionResult OUTPUT_UNOPENABLE{ConversionStatus::output_unopenable, 0};
+constexpr ConversionResult WRITE_FAILED{ConversionStatus::write_failed, 0};
+
+TEST_P(conversion_failures, missing_or_directory_input_is_unreadable_and_creates_nothing) {
+    EXPECT_EQ(run(dir.file("missing%s.cls"), dir.file("out.log")), INPUT_UNREADABLE);
+    EXPECT_EQ(run(dir.path.string(), dir.file("out.log")), INPUT_UNREADABLE);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.log")));
 }
 
-TEST_P(conversion_failures, directory_input_is_minus_1_and_creates_nothing) {
-    scratch_dir dir(GetParam().id);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, dir.path.string().c_str(), dir.file("out.log").c_str()), CONVERT_INPUT_FAILED);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'чтение'"_cp1251), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("out.log")));
-}
-
-TEST_P(conversion_failures, unwritable_output_is_minus_2) {
-    scratch_dir dir(GetParam().id);
+TEST_P(conversion_failures, output_in_a_missing_folder_is_unopenable) {
     write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\n");
-    std::string out = dir.file("no/such/folder/in.log");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), out.c_str()), CONVERT_OUTPUT_FAILED);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string(u8"Невозможно открыть файл:\n "_cp1251) + out + u8" \n на 'запись' \n"_cp1251);
+    EXPECT_EQ(run(dir.file("in"), dir.file("no/such/folder/in.log")), OUTPUT_UNOPENABLE);
 }
 
 TEST_P(conversion_failures, output_equal_to_input_is_refused) {
-    scratch_dir dir(GetParam().id);
     write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in").c_str()), CONVERT_OUTPUT_FAILED);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'запись'"_cp1251), std::string::npos);
+    EXPECT_EQ(run(dir.file("in"), dir.file("in")), OUTPUT_UNOPENABLE);
     EXPECT_EQ(read_bytes(dir.file("in")), "GOTO/1,2,3,0,0,1\n");
     // The same file under another name: a link named like the log.
     std::error_code no_link;
     std::filesystem::create_symlink(dir.file("in"), dir.file("in.log"), no_link);
     if (no_link) GTEST_SKIP() << "symbolic links need a privilege on Windows: " << no_link.message();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in.log").c_str()), CONVERT_OUTPUT_FAILED);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run(dir.file("in"), dir.file("in.log")), OUTPUT_UNOPENABLE);
     EXPECT_EQ(read_bytes(dir.file("in")), "GOTO/1,2,3,0,0,1\n");
 }
 
 #ifndef _WIN32
 // A full disk: every write lands in the stream's buffer, and the failure shows at the flush.
-TEST_P(conversion_failures, full_disk_is_minus_3_never_a_count) {
-    scratch_dir dir(GetParam().id);
+TEST_P(conversion_failures, full_disk_is_a_failed_write_never_a_count) {
     write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\nA10\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), "/dev/full"), CONVERT_WRITE_FAILED);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(u8"Ошибка записи в файл:\n /dev/full \n"_cp1251));
+    EXPECT_EQ(run(dir.file("in"), "/dev/full"), WRITE_FAILED);
 }
 
-// A failure in the middle of a long conversion stops it there.
-TEST_P(conversion_failures, full_disk_on_a_long_input_is_minus_3) {
-    scratch_dir dir(GetParam().id);
+// A failure in the middle of a long conversion stops it there, on one thread and on several.
+TEST_P(conversion_failures, full_disk_on_a_long_input_is_a_failed_write) {
     std::string input;
     for (int n = 0; n < 20000; ++n) input += "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000\n";
     write_bytes(dir.file("in"), input);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), "/dev/full"), CONVERT_WRITE_FAILED);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("/dev/full"), std::string::npos);
+    for (int jobs : {1, 4}) {
+        ConversionOptions o = options(0, 1);
+        o.jobs = jobs;
+        EXPECT_EQ(GetParam().run(o, dir.file("in"), "/dev/full"), WRITE_FAILED) << jobs;
+    }
 }
 #endif
-
-// The module names its files the Windows way; a backslash separates folders on every platform,
-// also where the input and the output are the same file.
-TEST_P(conversion_failures, backslash_paths_name_folders_everywhere) {
-    scratch_dir dir(GetParam().id);
-    std::filesystem::create_directories(dir.path / "sub");
-    write_bytes((dir.path / "sub" / "in").string(), "GOTO/1,2,3,0,0,1\n");
-    const std::string in = dir.path.string() + "\\sub\\in";
-    EXPECT_EQ(GetParam().run(0, 1, in.c_str(), (in + ".log").c_str()), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.path / "sub" / "in.log"));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetParam().run(0, 1, in.c_str(), (dir.path / "sub" / "in").string().c_str()), CONVERT_OUTPUT_FAILED);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(read_bytes((dir.path / "sub" / "in").string()), "GOTO/1,2,3,0,0,1\n");
-}
 
 INSTANTIATE_TEST_SUITE_P(both, conversion_failures,
                          testing::Values(FailureCase{"clsf", convert_clsf_file}, FailureCase{"nc", convert_nc_program}),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.id); });
 
-TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
-    // The last one is past the years an int holds.
-    for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999", "67768036191676800"}) {
-        set_env("SOURCE_DATE_EPOCH", epoch);
+// The header shows the date text it is given, whatever it is: the caller takes the clock.
+TEST(conversion_date, header_shows_the_given_text) {
+    for (const char* text : {"Tue Nov 14 22:13:20 2023", "", "yesterday"}) {
         scratch_dir dir("date");
         write_bytes(dir.file("in"), "");
-        convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
-        std::string out = read_text(dir.file("out"));
-        std::string date = out.substr(0, out.find('\n') + 1);
-        EXPECT_NE(date, EPOCH_DATE_LINE) << epoch;
-        // "$$ Current date : " and ctime's 24 characters and line end.
-        EXPECT_EQ(date.size(), 18u + 25u) << date;
+        ConversionOptions o = options(0, 1);
+        o.date_text = text;
+        EXPECT_EQ(convert_clsf_file(o, dir.file("in"), dir.file("out")), (ConversionResult{ConversionStatus::done, 0}));
+        const std::string out = read_text(dir.file("out"));
+        EXPECT_EQ(out.substr(0, out.find('\n') + 1), "$$ Current date : " + std::string(text) + "\n");
     }
 }
 
@@ -362,28 +344,30 @@ TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
 // year 3000. The year is printed as ctime prints it, without padding.
 TEST(conversion_date, epoch_before_1970_after_3000_and_on_leap_days) {
     const struct {
-        const char* epoch;
+        long long epoch;
         const char* date;
     } cases[] = {
-        {"0", "Thu Jan  1 00:00:00 1970"},          {"-1", "Wed Dec 31 23:59:59 1969"},
-        {"-86400", "Wed Dec 31 00:00:00 1969"},     {"951782399", "Mon Feb 28 23:59:59 2000"},
-        {"951782400", "Tue Feb 29 00:00:00 2000"},  {"951868800", "Wed Mar  1 00:00:00 2000"},
-        {"-2208988800", "Mon Jan  1 00:00:00 1900"}, {"-2203891200", "Thu Mar  1 00:00:00 1900"},
-        {"4107542400", "Mon Mar  1 00:00:00 2100"},  {"13574563200", "Tue Feb 29 00:00:00 2400"},
-        {"32503680000", "Wed Jan  1 00:00:00 3000"}, {"40000000000", "Sun Jul 19 23:06:40 3237"},
-        {"253402300799", "Fri Dec 31 23:59:59 9999"}, {"253402300800", "Sat Jan  1 00:00:00 10000"},
-        {"-62135596800", "Mon Jan  1 00:00:00 1"},   {"-62135596801", "Sun Dec 31 23:59:59 0"},
-        {"-62198755200", "Fri Jan  1 00:00:00 -1"},  {"-1000000000000", "Tue Apr  5 22:13:20 -29719"},
-        {"1000000000000000", "Sun Jul  5 01:46:40 31690708"},
+        {0, "Thu Jan  1 00:00:00 1970"},          {-1, "Wed Dec 31 23:59:59 1969"},
+        {-86400, "Wed Dec 31 00:00:00 1969"},     {951782399, "Mon Feb 28 23:59:59 2000"},
+        {951782400, "Tue Feb 29 00:00:00 2000"},  {951868800, "Wed Mar  1 00:00:00 2000"},
+        {-2208988800, "Mon Jan  1 00:00:00 1900"}, {-2203891200, "Thu Mar  1 00:00:00 1900"},
+        {4107542400, "Mon Mar  1 00:00:00 2100"},  {13574563200, "Tue Feb 29 00:00:00 2400"},
+        {32503680000, "Wed Jan  1 00:00:00 3000"}, {40000000000, "Sun Jul 19 23:06:40 3237"},
+        {253402300799, "Fri Dec 31 23:59:59 9999"}, {253402300800, "Sat Jan  1 00:00:00 10000"},
+        {-62135596800, "Mon Jan  1 00:00:00 1"},   {-62135596801, "Sun Dec 31 23:59:59 0"},
+        {-62198755200, "Fri Jan  1 00:00:00 -1"},  {-1000000000000, "Tue Apr  5 22:13:20 -29719"},
+        {1000000000000000, "Sun Jul  5 01:46:40 31690708"},
     };
     for (const auto& c : cases) {
-        set_env("SOURCE_DATE_EPOCH", c.epoch);
-        scratch_dir dir("calendar");
-        write_bytes(dir.file("in"), "");
-        convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
-        const std::string out = read_text(dir.file("out"));
-        EXPECT_EQ(out.substr(0, out.find('\n') + 1), "$$ Current date : " + std::string(c.date) + "\n") << c.epoch;
+        std::tm tm{};
+        ASSERT_TRUE(utc_calendar(c.epoch, tm)) << c.epoch;
+        EXPECT_EQ(ctime_text(tm), c.date) << c.epoch;
     }
+    // Past the years an int holds.
+    std::tm tm{};
+    EXPECT_FALSE(utc_calendar(67768036191676800, tm));
+    tm.tm_mon = 12;
+    EXPECT_EQ(ctime_text(tm), "");
 }
 
 #ifdef __GLIBC__
@@ -412,12 +396,5 @@ TEST(conversion_date, utc_calendar_is_glibc_gmtime) {
     }
 }
 #endif
-
-TEST(conversion_date, epoch_is_shown_in_utc_whatever_the_zone) {
-    set_env("TZ", "Asia/Vladivostok");
-    Conversion r = convert(convert_clsf_file, 0, 1, "");
-    EXPECT_EQ(r.output.substr(0, r.output.find('\n') + 1), EPOCH_DATE_LINE);
-    set_env("TZ", "UTC");
-}
 
 }  // namespace

@@ -26,6 +26,29 @@ using namespace batch_test;
 using path_converter = int (*)(int, int, const char*, const char*);
 using jobs_converter = int (*)(int, int, const char*, const char*, int);
 
+// The conversions of both formulations as the count of lines, -1 for any failure, dated alike.
+int count_of(const ConversionResult& r) { return r.status == ConversionStatus::done ? r.lines : -1; }
+ConversionOptions options(int type, int direction, int jobs) {
+    ConversionOptions o;
+    o.kinematic_type = type;
+    o.direction = direction;
+    o.jobs = jobs;
+    o.date_text = EPOCH_DATE_TEXT;
+    return o;
+}
+int reference_clsf(int type, int direction, const char* in, const char* out) {
+    return count_of(reference_convert_clsf_file(options(type, direction, 1), in, out));
+}
+int reference_nc(int type, int direction, const char* in, const char* out) {
+    return count_of(reference_convert_nc_program(options(type, direction, 1), in, out));
+}
+int product_clsf(int type, int direction, const char* in, const char* out, int jobs) {
+    return count_of(convert_clsf_file(options(type, direction, jobs), in, out));
+}
+int product_nc(int type, int direction, const char* in, const char* out, int jobs) {
+    return count_of(convert_nc_program(options(type, direction, jobs), in, out));
+}
+
 // Where two outputs part, with the line around it, or empty when they are equal.
 std::string first_difference(const std::string& expected, const std::string& actual) {
     if (expected == actual) return "";
@@ -55,9 +78,8 @@ TEST_P(differential, output_and_count_equal_the_plain_formulation) {
     scratch_dir dir(f.id);
     const std::string input = f.clsf ? generate_clsf(f.seed, f.odd_lines, f.bytes) : generate_nc(f.seed, f.odd_lines, f.bytes);
     write_bytes(dir.file("in"), input);
-    set_env("SOURCE_DATE_EPOCH", EPOCH);
-    const path_converter reference = f.clsf ? reference_convert_clsf_file : reference_convert_nc_program;
-    const jobs_converter product = f.clsf ? convert_clsf_file_jobs : convert_nc_program_jobs;
+    const path_converter reference = f.clsf ? reference_clsf : reference_nc;
+    const jobs_converter product = f.clsf ? product_clsf : product_nc;
     const int usual_direction = f.clsf ? 1 : 0;
     for (int type = -1; type <= 9; ++type) {
         for (int direction : {usual_direction, 1 - usual_direction}) {
@@ -88,11 +110,10 @@ TEST(differential, signed_zero_extremes_keep_the_last) {
     for (int n = 0; n < 3000; ++n)
         input += n % 4 == 0 ? "GOTO/1,2,3,0,0,1\n" : n % 4 == 1 ? "GOTO/1,2,3,-0,-0,1\n" : n % 4 == 2 ? "GOTO/1,2,3,0,-0.0,-1\n" : "$$\n";
     write_bytes(dir.file("in"), input);
-    set_env("SOURCE_DATE_EPOCH", EPOCH);
     for (int type = -1; type <= 8; ++type) {
         SCOPED_TRACE("type " + std::to_string(type));
-        EXPECT_EQ(convert_clsf_file_jobs(type, 1, dir.file("in").c_str(), dir.file("actual").c_str(), 4),
-                  reference_convert_clsf_file(type, 1, dir.file("in").c_str(), dir.file("expected").c_str()));
+        EXPECT_EQ(product_clsf(type, 1, dir.file("in").c_str(), dir.file("actual").c_str(), 4),
+                  reference_clsf(type, 1, dir.file("in").c_str(), dir.file("expected").c_str()));
         EXPECT_EQ(first_difference(read_bytes(dir.file("expected")), read_bytes(dir.file("actual"))), "");
     }
 }
@@ -102,8 +123,8 @@ TEST(differential, signed_zero_extremes_keep_the_last) {
 // goes to count.
 std::string converted_alike(const scratch_dir& dir, bool is_clsf, int type, const std::string& input, int& count) {
     write_bytes(dir.file("in"), input);
-    const path_converter reference = is_clsf ? reference_convert_clsf_file : reference_convert_nc_program;
-    const jobs_converter product = is_clsf ? convert_clsf_file_jobs : convert_nc_program_jobs;
+    const path_converter reference = is_clsf ? reference_clsf : reference_nc;
+    const jobs_converter product = is_clsf ? product_clsf : product_nc;
     const int direction = is_clsf ? 1 : 0;
     count = reference(type, direction, dir.file("in").c_str(), dir.file("expected").c_str());
     const std::string expected = read_bytes(dir.file("expected"));
@@ -130,7 +151,6 @@ TEST(differential, carriage_returns_across_read_blocks) {
     }
     clsf += "GOTO/1,2,3,0,0,1\r";
     nc += "A5\r";
-    set_env("SOURCE_DATE_EPOCH", EPOCH);
     scratch_dir dir("carriage_returns");
     for (bool is_clsf : {true, false}) {
         SCOPED_TRACE(is_clsf ? "clsf" : "nc");
@@ -146,7 +166,7 @@ TEST(differential, carriage_return_before_line_feed_as_the_text_mode_reads_it) {
     const std::string annotation_start = std::string(18, ' ') + "$$";
     scratch_dir dir("text_mode_cr");
     write_bytes(dir.file("in"), "A5\r\nA6\r\r\n" + std::string(126, 'N') + "\r\nA7\r");
-    const int count = convert_nc_program_jobs(0, 0, dir.file("in").c_str(), dir.file("out").c_str(), 1);
+    const int count = product_nc(0, 0, dir.file("in").c_str(), dir.file("out").c_str(), 1);
     const std::string out = portable::as_text(read_bytes(dir.file("out")));
     if (TEXT_MODE_DROPS_CR) {
         EXPECT_EQ(count, 4);
@@ -171,7 +191,6 @@ TEST(differential, nul_lines_keep_their_bytes) {
     const std::string nc_annotation = std::string(18, ' ') + "$$  ";
     const std::string clsf = "PAINT\0COPIED\n"s + "GOTO/1,2,3,0,0.6,0.8\0TAIL\n"s + "GOTO/1,2,3\0,0,0,1\n"s + "\0END"s;
     const std::string nc = "N1 A90\0A45 X\n"s + "\0B5\n"s;
-    set_env("SOURCE_DATE_EPOCH", EPOCH);
     scratch_dir dir("nul_lines");
     for (bool is_clsf : {true, false}) {
         SCOPED_TRACE(is_clsf ? "clsf" : "nc");
@@ -187,28 +206,6 @@ TEST(differential, nul_lines_keep_their_bytes) {
             EXPECT_NE(text.find("\n\0B5 "s + nc_annotation), std::string::npos);
         }
     }
-}
-
-// The default thread count comes from QIV_JOBS when it is a whole number of 1 or more.
-TEST(differential, jobs_from_the_environment) {
-    set_env("QIV_JOBS", "3");
-    EXPECT_EQ(default_conversion_jobs(), 3);
-    for (const char* invalid : {"0", "-2", "two", "3x", ""}) {
-        set_env("QIV_JOBS", invalid);
-        EXPECT_GE(default_conversion_jobs(), 1) << invalid;
-        EXPECT_NE(default_conversion_jobs(), 3) << invalid;
-    }
-    set_env("QIV_JOBS", "2");
-    scratch_dir dir("jobs_env");
-    write_bytes(dir.file("in"), generate_nc(7, true, 100000));
-    EXPECT_EQ(convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("a").c_str()),
-              reference_convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("b").c_str()));
-    EXPECT_EQ(read_bytes(dir.file("a")), read_bytes(dir.file("b")));
-#ifdef _WIN32
-    _putenv("QIV_JOBS=");
-#else
-    unsetenv("QIV_JOBS");
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,10 +35,14 @@ TEST_P(golden, output_is_byte_exact) {
     if (cr_hidden_by_text_mode(input)) GTEST_SKIP() << CR_HIDDEN;
     write_bytes(dir.file("in"), input);
 
-    set_env("SOURCE_DATE_EPOCH", EPOCH);
     bool clsf = std::string(c.folder).rfind("clsf/", 0) == 0;
-    int (*run)(int, int, const char*, const char*) = clsf ? convert_clsf_file : convert_nc_program;
-    int result = run(c.kinematic_type, c.direction, dir.file("in").c_str(), dir.file("out").c_str());
+    ConversionOptions options;
+    options.kinematic_type = c.kinematic_type;
+    options.direction = c.direction;
+    options.date_text = EPOCH_DATE_TEXT;
+    const ConversionResult converted = (clsf ? convert_clsf_file : convert_nc_program)(options, dir.file("in"), dir.file("out"));
+    ASSERT_EQ(converted.status, ConversionStatus::done);
+    const int result = converted.lines;
     std::string output = read_text(dir.file("out"));
 
     // Lines longer than 127 characters, line end included, count once per piece.

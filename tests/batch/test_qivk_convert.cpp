@@ -9,6 +9,8 @@
 
 #include "../support/portable.h"
 #include "batch_files.h"
+#include "cp1251.h"
+#include "host_path.h"
 
 namespace {
 
@@ -28,6 +30,19 @@ Outcome qivk(const scratch_dir& dir, const std::string& args, const char* stdout
 
 std::string golden(const std::string& name) { return read_bytes(source_dir() / "tests" / "golden" / name); }
 
+// The module converts a staged link to the input in a scratch folder of qivk's own, and its box
+// names that copy: the scratch folder shows as @SCRATCH@.
+std::string scratch_masked(std::string text) {
+    for (std::size_t at = text.find("qivk-"); at != std::string::npos; at = text.find("qivk-", at + 1)) {
+        std::size_t start = text.rfind(' ', at) + 1;
+        std::size_t end = text.find_first_of("/\\", at);
+        if (end == std::string::npos) break;
+        text.replace(start, end - start + 1, "@SCRATCH@/");
+        at = start;
+    }
+    return text;
+}
+
 class qivk_convert : public testing::Test {
 protected:
     scratch_dir dir{testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -43,7 +58,7 @@ protected:
 TEST_F(qivk_convert, clsf_writes_file_log_next_to_input) {
     Outcome r = qivk(dir, "clsf -m Variaxis-630 part.cls");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Файл  ->\n part.cls.log \n создан ... \n Число просмотренных строк =35 \n");
+    EXPECT_EQ(scratch_masked(r.out), "Файл  ->\n @SCRATCH@/part.cls.log \n создан ... \n Число просмотренных строк =35 \n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_bytes(dir.file("part.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
     EXPECT_EQ(read_bytes(dir.file("part.cls")), cls);
@@ -58,8 +73,8 @@ TEST_F(qivk_convert, existing_log_is_replaced) {
 TEST_F(qivk_convert, nc_with_output_path) {
     Outcome r = qivk(dir, "nc -m 2 prog.nc -o annotated.txt");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Файл  ->\n prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
-                     "qivk nc: the copy is in annotated.txt\n");
+    EXPECT_EQ(scratch_masked(r.out), "Файл  ->\n @SCRATCH@/prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
+                                     "qivk nc: the copy is in annotated.txt\n");
     EXPECT_EQ(read_bytes(dir.file("annotated.txt")), portable::as_written(golden("nc/variaxis_630/expected.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog.nc.log")));
 }
@@ -68,8 +83,8 @@ TEST_F(qivk_convert, dash_writes_copy_to_stdout_and_summary_to_stderr) {
     Outcome r = qivk(dir, "nc -o - -m Variaxis-630 prog.nc");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, golden("nc/variaxis_630/expected.log"));
-    EXPECT_EQ(r.err, "Файл  ->\n prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
-                     "qivk nc: the copy is in standard output\n");
+    EXPECT_EQ(scratch_masked(r.err), "Файл  ->\n @SCRATCH@/prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
+                                     "qivk nc: the copy is in standard output\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
 }
 
@@ -173,6 +188,59 @@ TEST_F(qivk_convert, thread_count_does_not_change_the_copy) {
         EXPECT_EQ(qivk(dir, std::string("nc -j ") + jobs + " -m 2 prog.nc").status, 0) << jobs;
         EXPECT_EQ(read_bytes(dir.file("prog.nc.log")), portable::as_written(golden("nc/variaxis_630/expected.log")));
     }
+}
+
+// A file in a folder with a Cyrillic name: the stand-in host finds it and the module opens it,
+// through the same mapping of the module's Windows-1251 path.
+class cyrillic_folder : public qivk_convert {
+protected:
+    // In UTF-8, as qivk takes paths on every platform.
+    const std::string folder = host_path::utf8_text(dir.path) + "/Детали";
+    void SetUp() override {
+        qivk_convert::SetUp();
+        std::filesystem::create_directory(portable_path(folder));
+        write_bytes(portable_path(folder + "/деталь.cls"), cls);
+    }
+    static std::filesystem::path portable_path(const std::string& utf8) {
+        return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+    }
+    // qivk dialog --script with the lines of script.
+    Outcome dialog(const std::string& script) {
+        write_bytes(dir.file("session.qivk"), script);
+        return qivk(dir, "dialog --script session.qivk");
+    }
+};
+
+TEST_F(cyrillic_folder, converts_through_the_dialog_script) {
+    const std::string input = folder + "/деталь.cls";
+    Outcome r = dialog("list 2\nset TYPE 1\nset FILETOG 1\ntype FILESTR " + input + "\napply\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The box as qivk dialog frames it.
+    EXPECT_NE(r.out.find("| Файл  ->\n|  " + input + ".log \n|  создан ... \n|  Число просмотренных строк =35 \n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(read_bytes(portable_path(input + ".log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
+}
+
+// The module's own failure texts on standard error are UTF-8 on Linux, path included; the
+// Windows module writes them in Windows-1251, as its host expects.
+TEST_F(cyrillic_folder, failure_text_on_standard_error_names_the_path_readably) {
+    const std::string input = folder + "/деталь.cls";
+    std::filesystem::create_directory(portable_path(input + ".log"));
+    Outcome r = dialog("list 2\nset TYPE 1\nset FILETOG 1\ntype FILESTR " + input + "\napply\n");
+    std::string expected = "Невозможно открыть файл:\n " + input + ".log \n на 'запись' \n";
+#if defined(_WIN32)
+    expected = cp1251::from_utf8(expected);
+#endif
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Код ошибки=-2"), std::string::npos) << r.out;
+}
+
+TEST_F(cyrillic_folder, qivk_clsf_names_the_file_by_its_own_name) {
+    Outcome r = qivk(dir, "clsf -m 2 Детали/деталь.cls");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scratch_masked(r.out), "Файл  ->\n @SCRATCH@/деталь.cls.log \n создан ... \n Число просмотренных строк =35 \n");
+    EXPECT_EQ(read_bytes(portable_path(folder + "/деталь.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
 }
 
 }  // namespace

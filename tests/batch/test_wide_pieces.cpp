@@ -11,11 +11,17 @@ namespace {
 
 using namespace batch_test;
 
+ConversionOptions options(int direction) {
+    ConversionOptions o;
+    o.direction = direction;
+    return o;
+}
+
 // The annotations of a conversion, each line's own text cut off.
 std::string annotations(const std::string& program) {
     scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
     write_bytes(dir.file("in"), program);
-    EXPECT_GE(convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("out").c_str()), 0);
+    EXPECT_EQ(convert_nc_program(options(0), dir.file("in"), dir.file("out")).status, ConversionStatus::done);
     std::string output = read_text(dir.file("out"));
     std::string kept;
     for (std::size_t at = output.find("  $$  "); at != std::string::npos; at = output.find("  $$  ", at + 1))
@@ -35,7 +41,7 @@ TEST(wide_pieces, non_finite_clsf_axis_copied) {
     scratch_dir dir("wide_clsf");
     std::string record = "GOTO/1,2,3,0,0," + std::string(400, '9') + "\n";
     write_bytes(dir.file("in"), record);
-    EXPECT_EQ(convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str()), 1);
+    EXPECT_EQ(convert_clsf_file(options(1), dir.file("in"), dir.file("out")), (ConversionResult{ConversionStatus::done, 1}));
     EXPECT_NE(read_text(dir.file("out")).find("\n" + record + "$$ ===="), std::string::npos);
 }
 

@@ -232,11 +232,6 @@ TEST_F(TempFolder, backslash_paths_open_with_the_platform_separator) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(record.dialogs_run, 1);
     EXPECT_EQ(record.dialog.file, (folder / "application" / "qiv_kinematics.dlg").string());
-#if defined(_WIN32)
-    EXPECT_EQ(standin::native_path("a\\\\b\\c"), "a\\\\b\\c");
-#else
-    EXPECT_EQ(standin::native_path("a\\\\b\\c"), "a//b/c");
-#endif
 }
 
 TEST(delivery, each_action_reaches_its_callback_row_with_its_reason) {

@@ -1,0 +1,92 @@
+// The host-facing part of the file mode: the settings it reads for the converters (threads, the
+// header's date) and the failure texts it writes on standard error.
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "../support/portable.h"
+#include "cp1251.h"
+#include "file_mode.h"
+#include "session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(file_mode_settings, jobs_from_a_whole_number_else_every_core) {
+    EXPECT_EQ(conversion_jobs("3"), 3);
+    EXPECT_EQ(conversion_jobs("1"), 1);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int every_core = cores >= 1 ? static_cast<int>(cores) : 1;
+    for (const char* invalid : {"0", "-2", "two", "3x", "", "99999999999999999999"})
+        EXPECT_EQ(conversion_jobs(invalid), every_core) << invalid;
+    EXPECT_EQ(conversion_jobs(nullptr), every_core);
+}
+
+TEST(file_mode_settings, date_from_the_epoch_in_utc_whatever_the_zone) {
+    portable::set_env("TZ", "Asia/Vladivostok");
+    EXPECT_EQ(header_date_text("1700000000", 0), "Tue Nov 14 22:13:20 2023");
+    EXPECT_EQ(header_date_text("-86400", 0), "Wed Dec 31 00:00:00 1969");
+    portable::set_env("TZ", "UTC");
+}
+
+// Without an integer within the calendar the date is the moment given, in local time.
+TEST(file_mode_settings, date_falls_back_to_now) {
+    const std::time_t now = 1234567890;
+    std::string expected = std::asctime(std::localtime(&now));
+    expected.pop_back();  // its line end
+    // The last two are past what long long and the calendar's int year hold.
+    for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999", "67768036191676800"})
+        EXPECT_EQ(header_date_text(epoch, now), expected) << epoch;
+    EXPECT_EQ(header_date_text(nullptr, now), expected);
+}
+
+// The texts byte for byte, with the path as the module was given it: UTF-8 on Linux, the
+// module's Windows-1251 on Windows.
+std::string as_written_by_the_module(const std::string& utf8) {
+#if defined(_WIN32)
+    return cp1251::from_utf8(utf8);
+#else
+    return utf8;
+#endif
+}
+
+class file_mode_failures : public testing::Test {
+protected:
+    fs::path scratch = fs::temp_directory_path() / ("qiv_file_mode_" + std::to_string(std::random_device{}()));
+    void SetUp() override { fs::create_directories(scratch); }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    // Converts FILE (a name in the scratch folder) to angles; returns standard error and the box.
+    std::pair<std::string, std::string> convert(const std::string& file) {
+        std::ofstream((scratch / file).string()) << "GOTO/1,2,3,0,0,1\n";
+        const std::string path = (scratch / file).string();
+        testing::internal::CaptureStderr();
+        Shown shown = run_clean_dialog("list 2\nset TYPE 1\nset FILETOG 1\ntype FILESTR " + path + "\napply\n");
+        std::string err = testing::internal::GetCapturedStderr();
+        return {err, shown.boxes().empty() ? "" : shown.boxes()[0]};
+    }
+};
+
+TEST_F(file_mode_failures, unopenable_output) {
+    fs::create_directory(scratch / "p%s.cls.log");  // a '%' in the name is no format
+    const auto [err, box] = convert("p%s.cls");
+    EXPECT_EQ(err, as_written_by_the_module("Невозможно открыть файл:\n " + (scratch / "p%s.cls").string() + ".log \n на 'запись' \n"));
+    EXPECT_EQ(box, "Ошибка работы с файлом.\n Код ошибки=-2 \n Расчет прерван....\n");
+}
+
+#ifndef _WIN32
+TEST_F(file_mode_failures, failed_write) {
+    fs::create_symlink("/dev/full", scratch / "p.cls.log");
+    const auto [err, box] = convert("p.cls");
+    EXPECT_EQ(err, "Ошибка записи в файл:\n " + (scratch / "p.cls").string() + ".log \n");
+    EXPECT_EQ(box, "Ошибка работы с файлом.\n Код ошибки=-3 \n Расчет прерван....\n");
+}
+#endif
+
+}  // namespace
