@@ -4,7 +4,7 @@
 # prefix: `cmake --install BUILD_DIR --prefix ...`. deb: the package from `cpack -G DEB`, unpacked
 # with dpkg -x. Checks the layout, that qivk finds the module, the stand-in host and the dialog file
 # relative to itself, and that no file holds a path of the source or build tree. Every check runs;
-# the status is 1 when any failed, 77 when dpkg-deb is missing for the package.
+# the status is 1 when any failed, 77 when dpkg-deb or dpkg-shlibdeps is missing for the package.
 set -uo pipefail
 mode=$1 build=$2 source=$3 version=$4 cmake=$5 cpack=$6
 
@@ -21,7 +21,9 @@ prefix)
   root=$scratch/moved
   ;;
 deb)
-  command -v dpkg-deb >/dev/null || { echo "dpkg-deb is missing: skipped"; exit 77; }
+  for tool in dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (packages dpkg, dpkg-dev): skipped"; exit 77; }
+  done
   (cd "$build" && "$cpack" -G DEB -B "$scratch/packages") >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack -G DEB" >&2; exit 1; }
   deb=("$scratch"/packages/*.deb)
