@@ -57,13 +57,22 @@ private:
 };
 
 struct Cost {
-    double exceedance = 0.0;
-    double travel = 0.0;
+    double exceedance = 0.0;  // in EXCEEDANCE_UNITs
+    double travel = 0.0;      // degrees
 };
+
+// Exceedance is counted in whole millionths of a degree, rounded up, so that its sums are exact:
+// the two solutions of a symmetric axis exceed its limits by the same amount, and rounding must
+// not decide between them when travel should. Any exceedance counts at least one unit.
+constexpr double EXCEEDANCE_UNITS_PER_DEGREE = 1e6;
+double exceedance_units(double degrees) { return std::ceil(degrees * EXCEEDANCE_UNITS_PER_DEGREE); }
 
 bool cheaper(const Cost& a, const Cost& b) {
     return a.exceedance < b.exceedance || (a.exceedance == b.exceedance && a.travel < b.travel);
 }
+
+// Relative difference of two costs that counts as rounding when the final choice is made.
+constexpr double ROUNDING = 1e-9;
 
 constexpr std::uint32_t NO_PARENT = std::numeric_limits<std::uint32_t>::max();
 
@@ -153,12 +162,12 @@ struct PathAnalysis::Engine {
 
 void PathAnalysis::Engine::choose_first(const std::vector<Candidate>& cands, bool pole) {
     for (const Candidate& c : cands) {
-        FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, {c.exceedance, 0.0}, c.solution, true, false};
+        FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, {exceedance_units(c.exceedance), 0.0}, c.solution, true, false};
         if (pole) {
             // The start fixes C as a row would; without one, C waits for the first row that does.
             if (options.has_start) {
                 state.angle[AXIS_C] = options.start[AXIS_C];
-                state.cost.exceedance += axis_exceedance(machine.axes[AXIS_C], state.angle[AXIS_C]);
+                state.cost.exceedance += exceedance_units(axis_exceedance(machine.axes[AXIS_C], state.angle[AXIS_C]));
             } else {
                 state.c_free = true;
             }
@@ -186,7 +195,7 @@ void PathAnalysis::Engine::choose_next(const std::vector<Candidate>& cands, bool
                     best_cost = cost;
                 }
             }
-            best_cost.exceedance += c.exceedance;
+            best_cost.exceedance += exceedance_units(c.exceedance);
             next_front.push_back({{c.angle[0], c.angle[1], c.angle[2]}, best_cost, c.solution, true, false});
             next_parents.push_back(best);
         }
@@ -223,9 +232,9 @@ void PathAnalysis::Engine::choose_next(const std::vector<Candidate>& cands, bool
             FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, best_cost, c.solution, true, group.c_free};
             if (!group.c_free) {
                 state.angle[AXIS_C] = group.angle[AXIS_C];
-                state.cost.exceedance += axis_exceedance(machine.axes[AXIS_C], state.angle[AXIS_C]);
+                state.cost.exceedance += exceedance_units(axis_exceedance(machine.axes[AXIS_C], state.angle[AXIS_C]));
             }
-            state.cost.exceedance += c.exceedance;
+            state.cost.exceedance += exceedance_units(c.exceedance);
             next_front.push_back(state);
             next_parents.push_back(best);
         }
@@ -340,13 +349,34 @@ void PathAnalysis::Engine::deliver_settled() {
     }
 }
 
+// The cheapest state of the newest row. Paths that differ by a turn of an axis cost the same
+// but for rounding: of those, the one nearest the middle of the limits, with the most room
+// either way, is taken.
 std::uint32_t PathAnalysis::Engine::best_front() const {
     std::uint32_t best = NO_PARENT;
     for (std::uint32_t x = 0; x < front.size(); ++x) {
         if (!front[x].alive) continue;
         if (best == NO_PARENT || cheaper(front[x].cost, front[best].cost)) best = x;
     }
-    return best;
+    if (best == NO_PARENT) return best;
+    const Cost least = front[best].cost;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= ROUNDING * (1.0 + std::fabs(b)); };
+    const auto off_middle = [&](const FrontState& state) {
+        double sum = 0.0;
+        for (int n = 0; n < PATH_AXES; ++n) {
+            const PathAxis& axis = machine.axes[n];
+            if (axis.present) sum += std::fabs(state.angle[n] - (axis.min / 2.0 + axis.max / 2.0));
+        }
+        return sum;
+    };
+    std::uint32_t chosen = best;
+    for (std::uint32_t x = 0; x < front.size(); ++x) {
+        const FrontState& state = front[x];
+        if (!state.alive || x == best || state.cost.exceedance != least.exceedance || !near(state.cost.travel, least.travel))
+            continue;
+        if (off_middle(state) < off_middle(front[chosen])) chosen = x;
+    }
+    return chosen;
 }
 
 // Makes the state the only one left at its row: its rivals die, with every state that came
