@@ -165,10 +165,11 @@ void row_candidates(const PathMachine& machine, int only_solution, const PathSol
         for (int a = 0; a < counts[0]; ++a) {
             for (int b = 0; b < counts[1]; ++b) {
                 for (int c = 0; c < counts[2]; ++c) {
-                    Candidate candidate{{forms[0][a], forms[1][b], forms[2][c]}, 0.0, s + 1};
+                    Candidate candidate{{forms[0][a], forms[1][b], forms[2][c]}, 0.0, s + 1, {0, 0, 0}};
                     for (int n = 0; n < PATH_AXES; ++n) {
-                        if (machine.axes[n].present && !(pole && n == AXIS_C))
-                            candidate.exceedance += axis_exceedance(machine.axes[n], candidate.angle[n]);
+                        if (!machine.axes[n].present || (pole && n == AXIS_C)) continue;
+                        candidate.exceedance += axis_exceedance(machine.axes[n], candidate.angle[n]);
+                        candidate.turns[n] = static_cast<std::int32_t>(std::round((candidate.angle[n] - solved.angles[s][n]) / TURN));
                     }
                     const bool seen = std::any_of(out.begin(), out.end(),
                                                   [&](const Candidate& other) { return coincide(other, candidate, pole); });
@@ -185,9 +186,9 @@ bool outside_limits(const PathMachine& machine, const double* angles) {
     return false;
 }
 
-bool points_along(int model, const double* angles, const double* unit) {
+bool points_along(int model, const double* angles, const std::int32_t* turns, const double* unit) {
     AngleSet set{};
-    for (int n = 0; n < PATH_AXES; ++n) set.slot[n] = angles[n];
+    for (int n = 0; n < PATH_AXES; ++n) set.slot[n] = angles[n] - TURN * turns[n];
     ToolAxis axis{0, 0, 0};
     solve_kinematics(model, 0, set, axis);
     // The angle between the two directions, well conditioned also when it is small.

@@ -78,6 +78,7 @@ constexpr std::uint32_t NO_PARENT = std::numeric_limits<std::uint32_t>::max();
 
 struct Node {
     double angle[PATH_AXES];
+    std::int32_t turns[PATH_AXES];  // of each angle over the solver's
     std::uint32_t parent;    // index among the states of the row before; NO_PARENT on the first row
     std::uint32_t children;  // living states of the next row that chose this one
     std::uint8_t solution;
@@ -102,6 +103,7 @@ struct HeldRow {
 // A state of the newest row, with what the next row's choice needs.
 struct FrontState {
     double angle[PATH_AXES];
+    std::int32_t turns[PATH_AXES];
     Cost cost;
     int solution;
     bool alive;
@@ -111,6 +113,7 @@ struct FrontState {
 // A final row waiting for its C: it lies before the first row that fixes C.
 struct WaitingRow {
     PathRow row;
+    std::int32_t turns[PATH_AXES];
     double unit[3];
 };
 
@@ -152,7 +155,7 @@ struct PathAnalysis::Engine {
     void prune_before_newest();
     void deliver_settled();
     void deliver(const HeldRow& row, const Node& node);
-    void emit(PathRow& row, const double* unit);
+    void emit(PathRow& row, const std::int32_t* turns, const double* unit);
     void settle_c(double c);
     void pin(std::uint64_t row_at, std::uint32_t index);
     std::uint32_t best_front() const;
@@ -162,7 +165,8 @@ struct PathAnalysis::Engine {
 
 void PathAnalysis::Engine::choose_first(const std::vector<Candidate>& cands, bool pole) {
     for (const Candidate& c : cands) {
-        FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, {exceedance_units(c.exceedance), 0.0}, c.solution, true, false};
+        FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, {c.turns[0], c.turns[1], c.turns[2]},
+                         {exceedance_units(c.exceedance), 0.0}, c.solution, true, false};
         if (pole) {
             // The start fixes C as a row would; without one, C waits for the first row that does.
             if (options.has_start) {
@@ -173,7 +177,7 @@ void PathAnalysis::Engine::choose_first(const std::vector<Candidate>& cands, boo
             }
         }
         if (options.has_start) {
-            const FrontState start{{options.start[0], options.start[1], options.start[2]}, {}, 0, true, false};
+            const FrontState start{{options.start[0], options.start[1], options.start[2]}, {0, 0, 0}, {}, 0, true, false};
             state.cost.travel = travel(start, state.angle, false);
         }
         next_front.push_back(state);
@@ -196,7 +200,8 @@ void PathAnalysis::Engine::choose_next(const std::vector<Candidate>& cands, bool
                 }
             }
             best_cost.exceedance += exceedance_units(c.exceedance);
-            next_front.push_back({{c.angle[0], c.angle[1], c.angle[2]}, best_cost, c.solution, true, false});
+            next_front.push_back({{c.angle[0], c.angle[1], c.angle[2]}, {c.turns[0], c.turns[1], c.turns[2]}, best_cost,
+                                  c.solution, true, false});
             next_parents.push_back(best);
         }
         return;
@@ -229,7 +234,8 @@ void PathAnalysis::Engine::choose_next(const std::vector<Candidate>& cands, bool
                     best_cost = cost;
                 }
             }
-            FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, best_cost, c.solution, true, group.c_free};
+            FrontState state{{c.angle[0], c.angle[1], c.angle[2]}, {c.turns[0], c.turns[1], c.turns[2]}, best_cost,
+                             c.solution, true, group.c_free};
             if (!group.c_free) {
                 state.angle[AXIS_C] = group.angle[AXIS_C];
                 state.cost.exceedance += exceedance_units(axis_exceedance(machine.axes[AXIS_C], state.angle[AXIS_C]));
@@ -258,8 +264,8 @@ void PathAnalysis::Engine::hold(const PathRecord& record, const PathSolved& solv
     const HeldRow* parent_row = rows.empty() ? nullptr : &rows[rows.tail() - 1];
     for (std::size_t n = 0; n < next_front.size(); ++n) {
         const FrontState& state = next_front[n];
-        const Node node{{state.angle[0], state.angle[1], state.angle[2]}, next_parents[n], 0,
-                        static_cast<std::uint8_t>(state.solution), true, state.c_free};
+        const Node node{{state.angle[0], state.angle[1], state.angle[2]}, {state.turns[0], state.turns[1], state.turns[2]},
+                        next_parents[n], 0, static_cast<std::uint8_t>(state.solution), true, state.c_free};
         nodes.push(node);
         if (parent_row != nullptr && node.parent != NO_PARENT) ++nodes[parent_row->first_node + node.parent].children;
     }
@@ -293,9 +299,9 @@ void PathAnalysis::Engine::prune_before_newest() {
     }
 }
 
-void PathAnalysis::Engine::emit(PathRow& row, const double* unit) {
+void PathAnalysis::Engine::emit(PathRow& row, const std::int32_t* turns, const double* unit) {
     if (outside_limits(machine, row.angles)) row.flags |= PATH_LIMIT;
-    if (!points_along(machine.model, row.angles, unit)) row.flags |= PATH_ORIENTATION;
+    if (!points_along(machine.model, row.angles, turns, unit)) row.flags |= PATH_ORIENTATION;
     summary.add(row);
     if (sink) sink(row);
 }
@@ -303,7 +309,7 @@ void PathAnalysis::Engine::emit(PathRow& row, const double* unit) {
 void PathAnalysis::Engine::settle_c(double c) {
     for (WaitingRow& w : waiting) {
         w.row.angles[AXIS_C] = c;
-        emit(w.row, w.unit);
+        emit(w.row, w.turns, w.unit);
     }
     waiting.clear();
     for (std::uint64_t at = nodes.head(); at < nodes.tail(); ++at) {
@@ -330,11 +336,11 @@ void PathAnalysis::Engine::deliver(const HeldRow& row, const Node& node) {
     out.text.resize(row.text_length);
     for (std::uint32_t n = 0; n < row.text_length; ++n) out.text[n] = text[row.text_begin + n];
     if (node.c_free) {
-        waiting.push_back({out, {row.unit[0], row.unit[1], row.unit[2]}});
+        waiting.push_back({out, {node.turns[0], node.turns[1], node.turns[2]}, {row.unit[0], row.unit[1], row.unit[2]}});
         return;
     }
     if (!waiting.empty()) settle_c(node.angle[AXIS_C]);
-    emit(out, row.unit);
+    emit(out, node.turns, row.unit);
 }
 
 void PathAnalysis::Engine::deliver_settled() {

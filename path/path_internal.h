@@ -3,6 +3,7 @@
 #ifndef QIV_PATH_INTERNAL_H
 #define QIV_PATH_INTERNAL_H
 
+#include <cstdint>
 #include <vector>
 
 #include "qiv/path.h"
@@ -23,6 +24,7 @@ struct Candidate {
     double angle[PATH_AXES];  // 0 on an axis the machine lacks; on a pole row C is the solution's own
     double exceedance;        // degrees outside the limits, summed over the axes (C left out on a pole row)
     int solution;             // 1..4
+    std::int32_t turns[PATH_AXES];  // angle is the solver's angle plus this many turns
 };
 
 // Degrees by which angle lies outside the axis's limits.
@@ -38,8 +40,10 @@ void row_candidates(const PathMachine& machine, int only_solution, const PathSol
 // Some present axis lies outside its limits.
 bool outside_limits(const PathMachine& machine, const double* angles);
 
-// The model's to-vector of angles points within TOLERANCE radians of unit.
-bool points_along(int model, const double* angles, const double* unit);
+// The model's to-vector of the angles, less their turns, points within TOLERANCE radians of
+// unit. The turns come off first: a turn through the unit-conversion pi is 1.07e-7 radians
+// short, enough to tip a row the solver answered within its own tolerance over the line.
+bool points_along(int model, const double* angles, const std::int32_t* turns, const double* unit);
 
 // Counts and extremes over the delivered rows; sets each row's jump flag.
 class SummaryBuilder {
