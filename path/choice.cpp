@@ -5,7 +5,9 @@
 // hanging from the current row. A state that no state of the next row chose dies, and its
 // predecessor with it once that has no other successor: when the oldest row held is down to one
 // living state, every path that can still win passes through it, and that row is final.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -36,8 +38,19 @@ public:
 
     void push_range(const T* items, std::size_t count) {
         while (items_.size() - size() < count) grow();
-        for (std::size_t n = 0; n < count; ++n) items_[(tail_ + n) & mask_] = items[n];
+        const std::size_t at = tail_ & mask_;
+        const std::size_t first = std::min(count, items_.size() - at);
+        std::copy(items, items + first, items_.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy(items + first, items + count, items_.begin());
         tail_ += count;
+    }
+
+    // count items from at on, into out.
+    void copy_out(std::uint64_t from, std::size_t count, T* out) const {
+        const std::size_t at = from & mask_;
+        const std::size_t first = std::min(count, items_.size() - at);
+        std::copy(items_.begin() + static_cast<std::ptrdiff_t>(at), items_.begin() + static_cast<std::ptrdiff_t>(at + first), out);
+        std::copy(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(count - first), out + first);
     }
 
 private:
@@ -334,7 +347,7 @@ void PathAnalysis::Engine::deliver(const HeldRow& row, const Node& node) {
     out.solution = node.solution;
     out.flags = row.pole ? PATH_POLE : 0u;
     out.text.resize(row.text_length);
-    for (std::uint32_t n = 0; n < row.text_length; ++n) out.text[n] = text[row.text_begin + n];
+    text.copy_out(row.text_begin, row.text_length, out.text.data());
     if (node.c_free) {
         waiting.push_back({out, {node.turns[0], node.turns[1], node.turns[2]}, {row.unit[0], row.unit[1], row.unit[2]}});
         return;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "path_support.h"
@@ -45,7 +46,7 @@ TEST(path_choice, through_the_pole_c_stays) {
     const PathMachine m = ac_table();
     std::vector<Vec> path;
     for (int t = 24; t >= -24; t -= 8) {
-        const double r = t * M_PI / 180;
+        const double r = t * std::numbers::pi / 180;
         path.push_back({std::sin(r), 0, std::cos(r)});
     }
     const Analysed a = analyse(m, path);
