@@ -43,6 +43,13 @@ TEST(path_streaming, paths_kept_apart_too_long_are_committed_early) {
     EXPECT_TRUE(a.summary.committed_early);
     EXPECT_EQ(a.summary.flags[2].count, 0);  // one consistent path all the same
     EXPECT_TRUE(a.summary.fits);
+    // Of paths that cost the same, the one nearest the middle of the limits: C 30..120, not
+    // its forms a turn lower or the other solution's.
+    for (const PathRow& row : a.rows) {
+        ASSERT_EQ(row.solution, 1);
+        ASSERT_GT(row.angles[2], 29);
+        ASSERT_LT(row.angles[2], 121);
+    }
 
     // Without a limit on what is held the same path is settled only at the end.
     options.max_pending_rows = 1000000;

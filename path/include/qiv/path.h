@@ -20,7 +20,8 @@ int path_solution_count(int model);
 
 struct PathOptions {
     double max_step = 10.0;          // a step of any axis above this many degrees is a jump
-    bool has_start = false;          // the machine starts at start: travel counts from there
+    bool has_start = false;          // the machine stands at start: the first row's step counts
+                                     // (travel, jump), and vertical rows first take its C
     double start[PATH_AXES] = {};
     int solution = 0;                // 1..4: only that solution's forms are candidates; 0 all
     // Rows held while the surviving paths still disagree about them; beyond, the best path so
@@ -54,7 +55,8 @@ PathSolved path_solve(int model, const double vector[3]);
 // next call: copy what must outlive the call.
 using PathSink = std::function<void(const PathRow&)>;
 
-// The CLSF analysis. Memory stays bounded whatever the number of rows.
+// The CLSF analysis: of all paths through the rows' candidates, one of least (exceedance,
+// travel). Memory stays bounded whatever the number of rows. A record's text is copied.
 class PathAnalysis {
 public:
     PathAnalysis(const PathMachine& machine, const PathOptions& options, PathSink sink);
