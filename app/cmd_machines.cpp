@@ -31,10 +31,10 @@ int display_width(const std::string& utf8) {
     return width;
 }
 
-std::string axis_cell(std::int32_t in_use, const char* label, double min, double max) {
-    if (!in_use) return "-";
+std::string axis_cell(const MachineAxis& axis) {
+    if (!axis.present) return "-";
     char cell[64];
-    std::snprintf(cell, sizeof cell, "%s %g..%g", label, min, max);
+    std::snprintf(cell, sizeof cell, "%s %g..%g", axis.label, axis.min, axis.max);
     return cell;
 }
 
@@ -45,9 +45,7 @@ void fill_row(const MachineRecord& m, int index, std::string (&cells)[COLUMN_COU
     cells[1] = cp1251::to_utf8(m.name);
     std::snprintf(number, sizeof number, "%d", static_cast<int>(m.kinematic_type));
     cells[2] = number;
-    cells[3] = axis_cell(m.has_a, m.label_a, m.a_min, m.a_max);
-    cells[4] = axis_cell(m.has_b, m.label_b, m.b_min, m.b_max);
-    cells[5] = axis_cell(m.has_c, m.label_c, m.c_min, m.c_max);
+    for (int n = 0; n < AXIS_COUNT; ++n) cells[3 + n] = axis_cell(m.axes[n]);
 }
 
 void print_row(const std::string (&cells)[COLUMN_COUNT], const int (&widths)[COLUMN_COUNT]) {

@@ -61,8 +61,7 @@ int usage_error(const Command& command, const std::string& message) {
 }
 
 bool angle_field_used(int row, int axis) {
-    const MachineRecord& m = machine_catalogue[row];
-    return (axis == 0 ? m.has_a : axis == 1 ? m.has_b : m.has_c) != 0;
+    return machine_catalogue[row].axes[axis].present;
 }
 
 // A leading minus starts an operand when a number follows: qivk angles -m 1 -0.6 0 0.8.
@@ -92,8 +91,8 @@ int parse_request(const Command& command, int argc, char** argv, Request& reques
                 return usage_error(command, std::string("-m: unknown machine '") + argv[n] + "'");
         } else if (command.input == Input::line && std::strcmp(arg, "--to") == 0) {
             if (++n >= argc) return usage_error(command, "--to needs 'angles' or 'vector'");
-            if (std::strcmp(argv[n], "angles") == 0) request.direction = 1;
-            else if (std::strcmp(argv[n], "vector") == 0) request.direction = 0;
+            if (std::strcmp(argv[n], "angles") == 0) request.direction = TO_ANGLES;
+            else if (std::strcmp(argv[n], "vector") == 0) request.direction = TO_VECTOR;
             else return usage_error(command, std::string("--to: expected 'angles' or 'vector', got '") + argv[n] + "'");
         } else {
             return usage_error(command, std::string("unknown option '") + arg + "'");
@@ -136,7 +135,7 @@ standin::Action action(standin::ActionKind kind, const char* item, int number = 
 
 std::vector<standin::Action> actions_for(const Command& command, const Request& request, const std::string& line) {
     using standin::ActionKind;
-    const int direction = command.input == Input::vector ? 1 : command.input == Input::angles ? 0 : request.direction;
+    const int direction = command.input == Input::vector ? TO_ANGLES : command.input == Input::angles ? TO_VECTOR : request.direction;
     std::vector<standin::Action> actions = {
         action(ActionKind::choose, "LIST", request.row),
         action(ActionKind::set, "TYPE", direction),

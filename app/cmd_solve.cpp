@@ -90,8 +90,8 @@ bool parse_option(const char* option, const char* value, SolveRequest& req) {
             return fail("-m '%s': no such machine (see 'qivk machines')", value);
     } else {
         if (req.direction_given) return fail("%s given twice", option);
-        if (std::strcmp(value, "angles") == 0) req.direction = 1;
-        else if (std::strcmp(value, "vector") == 0) req.direction = 0;
+        if (std::strcmp(value, "angles") == 0) req.direction = TO_ANGLES;
+        else if (std::strcmp(value, "vector") == 0) req.direction = TO_VECTOR;
         else return fail("--to '%s': must be 'angles' or 'vector'", value);
         req.direction_given = true;
     }

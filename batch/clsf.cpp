@@ -3,7 +3,7 @@
 //
 // The input goes in chunks of whole line pieces, each converted on its own. What ties the lines
 // together (the angles of the latest record, which every later line tracks, and the minima and
-// maxima) is folded in input order, one chunk after the other.
+// maxima) is merged in input order, one chunk after the other.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -105,12 +105,12 @@ Tracking starting_tracking(double lower_start, double upper_start) {
 
 enum class LineEnd { unchanged, closed, open };
 
-// What a chunk hands on to the fold.
+// What a chunk hands on to merge_chunk.
 struct ChunkResult {
     bool leading_lines = false;  // lines before its first record: they track the angles carried in
     bool has_record = false;
     // From the first record on, started where nothing is tracked yet. Tracking keeps the last of
-    // the smallest (largest) values, so folding these into the running values gives what
+    // the smallest (largest) values, so merging these into the running values gives what
     // tracking the chunk's lines one by one would.
     Tracking tracked = starting_tracking(NONE_LOWER, -NONE_LOWER);
     AngleSet angles{};  // after its last record
@@ -124,7 +124,7 @@ struct ClsfState {
     bool line_open = false;  // a last line copied without its line end must be closed before the trailer
 };
 
-void fold(ClsfState& state, const ChunkResult& chunk) {
+void merge_chunk(ClsfState& state, const ChunkResult& chunk) {
     if (chunk.leading_lines) track(state.tracked, state.angles.slot, state.angles.slot);
     if (chunk.has_record) {
         track(state.tracked, chunk.tracked.minima, chunk.tracked.maxima);
@@ -177,13 +177,13 @@ int convert_clsf_stream_jobs(int kinematic_type, int direction, std::FILE* input
     ChunkSteps steps;
     // The spherical transform to vector starts from the angles it is handed, so there every
     // record depends on the one before: such chunks convert one after the other, in order.
-    if (kinematic_type < 0 && direction == 0) {
-        steps.in_order = [&](Chunk& chunk) { fold(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); };
+    if (kinematic_type < 0 && !converts_to_angles(direction)) {
+        steps.in_order = [&](Chunk& chunk) { merge_chunk(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); };
     } else {
         // Every other conversion reads no angles: it writes the tracked ones afresh or leaves
         // them at their zeros, so a chunk can start from a cleared set.
         steps.first = [&](Chunk& chunk) { results[chunk.slot] = convert_pieces(kinematic_type, direction, chunk, AngleSet{}); };
-        steps.in_order = [&](Chunk& chunk) { fold(state, results[chunk.slot]); };
+        steps.in_order = [&](Chunk& chunk) { merge_chunk(state, results[chunk.slot]); };
     }
     const int count = run_chunks(input, output, resolve_jobs(jobs), steps);
     if (count < 0) return count;

@@ -48,9 +48,9 @@ void fill_machine_list(int dialog_id) {
 int relabel_angle_fields(int dialog_id, void*, StylerCallbackData*) {
     StylerItemValue value{};
     const MachineRecord& row = selected_row(ask_int(dialog_id, value, ITEM_LIST));
-    for (int n = 0; n < 3; ++n) {
-        RowAxis axis = row_axis(row, n);
-        set_int(dialog_id, value, VALUE_FIELDS[FIRST_ANGLE_FIELD + n], STYLER_ATTR_SENSITIVE, axis.used);
+    for (int n = 0; n < AXIS_COUNT; ++n) {
+        const MachineAxis& axis = row.axes[n];
+        set_int(dialog_id, value, VALUE_FIELDS[FIRST_ANGLE_FIELD + n], STYLER_ATTR_SENSITIVE, axis.present);
         set_text(dialog_id, value, VALUE_FIELDS[FIRST_ANGLE_FIELD + n], STYLER_ATTR_LABEL, axis.label);
     }
     UF_STYLER_free_value(&value);
@@ -63,7 +63,7 @@ int follow_direction(int dialog_id, void*, StylerCallbackData*) {
     StylerItemValue value{};
     const int direction = ask_int(dialog_id, value, ITEM_TYPE);
     set_text(dialog_id, value, ITEM_FILETOG, STYLER_ATTR_LABEL,
-             direction != 0 ? u8":Расчет файла(CLSF)  ."_cp1251 : u8":Расчет файла(УП)  ."_cp1251);
+             converts_to_angles(direction) ? u8":Расчет файла(CLSF)  ."_cp1251 : u8":Расчет файла(УП)  ."_cp1251);
     for (int n = 0; n < 3; ++n)
         set_int(dialog_id, value, VALUE_FIELDS[SECOND_ANGLE_FIELD + n], STYLER_ATTR_SENSITIVE, direction);
     UF_STYLER_free_value(&value);
@@ -86,7 +86,7 @@ int choose_file(int dialog_id, void*, StylerCallbackData*) {
     const int direction = ask_int(dialog_id, value, ITEM_TYPE);
     char name[HOST_FILEBOX_NAME_SIZE] = "";
     int response = 0;
-    if (direction != 0)
+    if (converts_to_angles(direction))
         report_host_error(UF_UI_create_filebox(u8"Выберите CLSF....."_cp1251, u8"Выберите CLSF"_cp1251, "*.cls", nullptr,
                                                name, &response));
     else
@@ -125,7 +125,11 @@ int show_about_box(int, void*, StylerCallbackData*) {
 int nothing(int, void*, StylerCallbackData*) { return 0; }
 int close_dialog(int, void*, StylerCallbackData*) { return 1; }
 
-int calculate(int dialog_id, void*, StylerCallbackData*) { return run_calculation(dialog_id); }
+// The dialog stays open after a calculation.
+int calculate(int dialog_id, void*, StylerCallbackData*) {
+    run_calculation(dialog_id);
+    return 0;
+}
 
 constexpr StylerCallback apply_cb = bracketed<calculate>;
 constexpr StylerCallback cancel_cb = bracketed<close_dialog>;

@@ -1,5 +1,6 @@
-// The calculation behind Apply: fields in, per-machine corrections, the solver, limit tests,
-// fields and texts out.
+// The calculation behind Apply: fields in, the machine's corrections, its model, limit tests,
+// fields and texts out. The steps are the same for every machine; what differs between machines
+// is read from the catalogue row.
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -36,21 +37,15 @@ struct Run {
     StylerItemValue value;
 };
 
-bool to_angles(const Run& run) { return run.direction != 0; }
+bool to_angles(const Run& run) { return converts_to_angles(run.direction); }
 
 double& angle(Run& run, int slot) { return run.angles.slot[slot]; }
-constexpr int A1 = 0, B1 = 1, C1 = 2, A2 = 3, B3 = 7, C3 = 8, B4 = 10, C4 = 11;
 
-void fold(double& value, double period) { value = wrap_angle(value, period); }
-
-void fold_both(Run& run, int first_slot, int second_slot) {
-    fold(angle(run, first_slot), 360.0);
-    fold(angle(run, second_slot), 360.0);
-}
+const MachineRules& rules(const Run& run) { return run.row->rules; }
 
 void read_input(Run& run) {
     if (!to_angles(run)) {
-        for (int n = 0; n < 3; ++n)
+        for (int n = 0; n < AXIS_COUNT; ++n)
             angle(run, A1 + n) = ask_real(run.dialog_id, run.value, VALUE_FIELDS[FIRST_ANGLE_FIELD + n]);
         return;
     }
@@ -58,17 +53,11 @@ void read_input(Run& run) {
     v.i = ask_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD]);
     v.j = ask_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 1]);
     v.k = ask_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 2]);
-    double length = std::sqrt(v.i * v.i + v.j * v.j + v.k * v.k);
-    if (near_zero(length)) {
-        v = ToolAxis{0.0, 0.0, 1.0};
-        length = 1.0;
-        report_message(run.listing, INFORMATION, "%s", u8"\t!! вектор={i,j,k} - нулевой."_cp1251);
-    }
-    if (!near_equal(length, 1.0)) {
+    const VectorCondition found = condition_dialog_vector(v.i, v.j, v.k);
+    if (found.zero) report_message(run.listing, INFORMATION, "%s", u8"\t!! вектор={i,j,k} - нулевой."_cp1251);
+    if (found.normalised)
         report_message(run.listing, INFORMATION,
-                       u8"\t !! вектор={i,j,k} - не нормирован->нормируем... koef=%.3lf "_cp1251, 1.0 / length);
-        divide_by_length(v.i, v.j, v.k, length);
-    }
+                       u8"\t !! вектор={i,j,k} - не нормирован->нормируем... koef=%.3lf "_cp1251, 1.0 / found.length);
     set_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD], v.i);
     set_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 1], v.j);
     set_real(run.dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 2], v.k);
@@ -76,35 +65,62 @@ void read_input(Run& run) {
 
 // Limits are inclusive and exact: no tolerance.
 void limit_test(Run& run) {
-    for (int n = 0; n < 3; ++n) {
-        RowAxis axis = row_axis(*run.row, n);
+    for (int n = 0; n < AXIS_COUNT; ++n) {
+        const MachineAxis& axis = run.row->axes[n];
         double value = angle(run, A1 + n);
-        if (!axis.used || (value >= axis.min && value <= axis.max)) continue;
+        if (!axis.present || (value >= axis.min && value <= axis.max)) continue;
         char text[LIMIT_TEXT_SIZE];
         std::snprintf(text, sizeof text, u8"! %s %.1lf°..%.1lf°"_cp1251, axis.label, axis.min, axis.max);
         report_message(run.listing, WARNING, "%s %s ", run.prefix, text);
     }
 }
 
+// At most one turn: for limits at least a turn apart the two tests exclude each other, and for
+// narrower ones a second test could only undo the first.
+void turn_c_into_limits(Run& run) {
+    const MachineAxis& c_axis = run.row->axes[2];
+    double& c = angle(run, C1);
+    if (c > c_axis.max) c -= 360.0;
+    else if (c < c_axis.min) c += 360.0;
+}
+
+// To vector: the typed angles, as far as the row wants them changed.
+void prepare_typed_angles(Run& run) {
+    for (int n = 0; n < AXIS_COUNT; ++n) {
+        const double period = rules(run).wrap_period[n];
+        if (period > 0.0) angle(run, A1 + n) = wrap_angle(angle(run, A1 + n), period);
+    }
+    if (rules(run).c_turn == CTurn::typed) turn_c_into_limits(run);
+}
+
+double component(const ToolAxis& axis, VectorComponent which) {
+    switch (which) {
+    case VectorComponent::i: return axis.i;
+    case VectorComponent::j: return axis.j;
+    case VectorComponent::k: return axis.k;
+    case VectorComponent::none: break;
+    }
+    return 0.0;
+}
+
+char component_letter(VectorComponent which) {
+    return which == VectorComponent::i ? 'i' : which == VectorComponent::j ? 'j' : 'k';
+}
+
 // To angles: machines that cannot reach a horizontal or downward tool get k turned upwards.
-void correct_zero_k(Run& run) {
-    if (!near_zero(run.axis.k)) return;
-    run.axis.k = 1.0;
-    report_message(run.listing, WARNING, u8"%s Предупреждение! k=0 - ошибка! - исправляем...."_cp1251, run.prefix);
+void prepare_vector(Run& run) {
+    if (rules(run).raise_zero_k && near_zero(run.axis.k)) {
+        run.axis.k = 1.0;
+        report_message(run.listing, WARNING, u8"%s Предупреждение! k=0 - ошибка! - исправляем...."_cp1251, run.prefix);
+    }
+    if (rules(run).mirror_negative_k && run.axis.k < 0.0) {
+        run.axis.k = std::fabs(run.axis.k);
+        report_message(run.listing, WARNING, u8"%s Предупреждение! k<0 - ошибка! - исправляем...."_cp1251, run.prefix);
+    }
+    const VectorComponent zero = rules(run).must_be_zero;
+    if (zero != VectorComponent::none && !near_zero(component(run.axis, zero)))
+        report_message(run.listing, WARNING, u8"%s ! должно быть %c=0 "_cp1251, run.prefix, component_letter(zero));
 }
-
-void correct_negative_k(Run& run) {
-    if (run.axis.k >= 0.0) return;
-    run.axis.k = std::fabs(run.axis.k);
-    report_message(run.listing, WARNING, u8"%s Предупреждение! k<0 - ошибка! - исправляем...."_cp1251, run.prefix);
-}
-
-void correct_zero_and_negative_k(Run& run) {
-    correct_zero_k(run);
-    correct_negative_k(run);
-}
-
-void solve(Run& run) { solve_kinematics(run.row->kinematic_type, run.direction, run.angles, run.axis); }
 
 // The nutating heads have four solutions; the fields show two, the texts the other two.
 // Both "С" before the digits are Cyrillic.
@@ -115,109 +131,39 @@ void report_extra_solutions(const Run& run) {
                    run.angles.slot[B4], run.angles.slot[C4]);
 }
 
-void report_unique(const Run& run) {
-    report_message(run.listing, INFORMATION,
-                   u8"%s Преобразование (i,j,k) <-> (A,B) является однозначным.  "_cp1251, run.prefix);
-}
-
-void report_axis_not_zero(const Run& run, double component, const char* text) {
-    if (!near_zero(component)) report_message(run.listing, WARNING, text, run.prefix);
-}
-
-// One case per method of the catalogue. Folds apply to vector only, the vector corrections and
-// checks to angles only.
-void per_method_step(Run& run) {
-    const bool angles = to_angles(run);
-    switch (run.row->method) {
-    case 0:
-        if (!angles) {
-            fold(angle(run, A1), 180.0);
-            fold(angle(run, B1), 360.0);
-        }
-        spherical_transform(run.direction, run.angles, run.axis);
+void finish_computation(Run& run) {
+    if (to_angles(run) && rules(run).c_turn == CTurn::solved) turn_c_into_limits(run);
+    switch (rules(run).report) {
+    case RowReport::extra_solutions:
+        if (to_angles(run)) report_extra_solutions(run);
         break;
-    case 1:
-    case 2:
-        if (!angles) fold_both(run, A1, C1);
-        solve(run);
+    case RowReport::one_to_one:
+        report_message(run.listing, INFORMATION,
+                       u8"%s Преобразование (i,j,k) <-> (A,B) является однозначным.  "_cp1251, run.prefix);
         break;
-    case 3:
-    case 5:
-    case 6:
-        if (angles) correct_negative_k(run);
-        else fold_both(run, B1, C1);
-        solve(run);
-        if (angles) report_extra_solutions(run);
-        break;
-    case 4:
-        if (angles) correct_zero_k(run);
-        else fold_both(run, A1, C1);
-        solve(run);
-        break;
-    case 7:
-        // The table turns +-400 degrees: one turn is taken off a typed angle, once.
-        if (!angles) {
-            fold(angle(run, B1), 360.0);
-            if (angle(run, C1) > 400.0) angle(run, C1) -= 360.0;
-            if (angle(run, C1) < -400.0) angle(run, C1) += 360.0;
-        }
-        solve(run);
-        break;
-    case 8:
-    case 15:
-        if (!angles) fold_both(run, B1, C1);
-        solve(run);
-        break;
-    case 9:
-        if (!angles) fold_both(run, A1, B1);
-        solve(run);
-        report_unique(run);
-        break;
-    case 10:
-    case 11:
-        if (angles) correct_zero_and_negative_k(run);
-        else fold_both(run, A1, B1);
-        solve(run);
-        report_unique(run);
-        break;
-    case 12:
-        if (!angles) fold_both(run, B1, C1);
-        solve(run);
-        // The table turns +-200 degrees; only the first solution is brought into that range.
-        if (angles) {
-            if (angle(run, C1) < -200.0) angle(run, C1) += 360.0;
-            if (angle(run, C1) > 200.0) angle(run, C1) -= 360.0;
-        }
-        break;
-    case 13:
-        if (angles) correct_zero_and_negative_k(run);
-        else fold_both(run, A1, C1);
-        solve(run);
-        break;
-    case 14:
-        if (angles) report_axis_not_zero(run, run.axis.j, u8"%s ! должно быть j=0 "_cp1251);
-        else fold(angle(run, B1), 360.0);
-        solve(run);
-        break;
-    case 16:
-        if (angles) report_axis_not_zero(run, run.axis.i, u8"%s ! должно быть i=0 "_cp1251);
-        else fold(angle(run, A1), 360.0);
-        solve(run);
-        break;
-    case 17:
-        break;
-    default:
+    case RowReport::unreserved:
         uc1601(u8"Не зарезервированное действие"_cp1251, 1);
+        break;
+    case RowReport::none:
         break;
     }
 }
 
+// The row's own handling around the computation: the corrections before it apply in one
+// direction each, what follows it is read from the row as well.
+void compute(Run& run) {
+    if (to_angles(run)) prepare_vector(run);
+    else prepare_typed_angles(run);
+    run_model(machine_model(*run.row), run.direction, run.angles, run.axis);
+    finish_computation(run);
+}
+
 // Texts of the axes the machine does not use stay empty.
 void format_angle_texts(const Run& run, int first_slot, bool any_third_angle, char (*texts)[ANGLE_TEXT_SIZE]) {
-    for (int n = 0; n < 3; ++n) {
-        RowAxis axis = row_axis(*run.row, n);
+    for (int n = 0; n < AXIS_COUNT; ++n) {
+        const MachineAxis& axis = run.row->axes[n];
         texts[n][0] = '\0';
-        if (!axis.used) continue;
+        if (!axis.present) continue;
         if (n == 2 && any_third_angle)
             std::snprintf(texts[n], ANGLE_TEXT_SIZE, u8"%s=любое значение"_cp1251, axis.label);
         else
@@ -227,18 +173,18 @@ void format_angle_texts(const Run& run, int first_slot, bool any_third_angle, ch
 
 void report_result(Run& run) {
     const ToolAxis& v = run.axis;
-    char first[3][ANGLE_TEXT_SIZE];
+    char first[AXIS_COUNT][ANGLE_TEXT_SIZE];
     if (!to_angles(run)) {
         format_angle_texts(run, A1, false, first);
         report_message(run.listing, INFORMATION, "%s (%s %s %s) -> ( %.8lf , %.8lf , %.8lf )", run.prefix, first[0],
                        first[1], first[2], v.i, v.j, v.k);
         return;
     }
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < AXIS_COUNT; ++n)
         set_real(run.dialog_id, run.value, VALUE_FIELDS[SECOND_ANGLE_FIELD + n], angle(run, A2 + n));
     // A tool along Z leaves the third axis free.
     const bool any_third_angle = near_zero(v.i) && near_zero(v.j) && !near_zero(v.k);
-    char second[3][ANGLE_TEXT_SIZE];
+    char second[AXIS_COUNT][ANGLE_TEXT_SIZE];
     format_angle_texts(run, A1, any_third_angle, first);
     format_angle_texts(run, A2, any_third_angle, second);
     report_message(run.listing, INFORMATION, u8"%s ( %.8lf , %.8lf , %.8lf ) -> ( %s  %s  %s ) и ( %s  %s  %s )"_cp1251,
@@ -247,7 +193,7 @@ void report_result(Run& run) {
 
 }  // namespace
 
-int run_calculation(int dialog_id) {
+void run_calculation(int dialog_id) {
     Run run{};
     run.dialog_id = dialog_id;
     int index = ask_int(dialog_id, run.value, ITEM_LIST);
@@ -259,21 +205,22 @@ int run_calculation(int dialog_id) {
     // The run's output in the listing window starts after a blank line.
     if (run.listing == 1) report_message(1, INFORMATION, "\n");
     run.direction = ask_int(dialog_id, run.value, ITEM_TYPE);
-    if (ask_int(dialog_id, run.value, ITEM_FILETOG) != 0)
-        return run_file_mode(dialog_id, run.value, index, run.prefix, run.listing, run.direction);
+    if (ask_int(dialog_id, run.value, ITEM_FILETOG) != 0) {
+        run_file_mode(dialog_id, run.value, index, run.prefix, run.listing, run.direction);
+        return;
+    }
 
     run.angles = AngleSet{};
     run.axis = ToolAxis{0.0, 0.0, 1.0};
     read_input(run);
     limit_test(run);
-    per_method_step(run);
+    compute(run);
     limit_test(run);
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < AXIS_COUNT; ++n)
         set_real(dialog_id, run.value, VALUE_FIELDS[FIRST_ANGLE_FIELD + n], angle(run, A1 + n));
     report_result(run);
     set_real(dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD], run.axis.i);
     set_real(dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 1], run.axis.j);
     set_real(dialog_id, run.value, VALUE_FIELDS[VECTOR_FIELD + 2], run.axis.k);
     UF_STYLER_free_value(&run.value);
-    return 0;
 }

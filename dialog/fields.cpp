@@ -1,6 +1,5 @@
 #include "fields.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -9,17 +8,10 @@
 
 namespace {
 
-// What a row past the end of the catalogue stands for: no axis is used and its method selects
-// no step, so a run computes nothing and says so.
-constexpr MachineRecord unknown_row = [] {
-    MachineRecord r{};
-    r.method = -1;
-    r.kinematic_type = NO_KINEMATICS_TYPE;
-    r.label_a[0] = 'A';
-    r.label_b[0] = 'B';
-    r.label_c[0] = 'C';
-    return r;
-}();
+// What a row past the end of the catalogue stands for: no axis is used and nothing is computed,
+// and a run says that no handling is reserved for it.
+constexpr MachineRecord unknown_row = {
+    NO_KINEMATICS_TYPE, "", {{false, "A", 0, 0}, {false, "B", 0, 0}, {false, "C", 0, 0}}, {.report = RowReport::unreserved}};
 
 void ask(int dialog_id, StylerItemValue& value, const char* item) {
     value.item_name = item;
@@ -76,31 +68,10 @@ const MachineRecord& selected_row(int index) {
     return machine_catalogue[index];
 }
 
-RowAxis row_axis(const MachineRecord& row, int axis) {
-    switch (axis) {
-    case 0: return {row.has_a, row.label_a, row.a_min, row.a_max};
-    case 1: return {row.has_b, row.label_b, row.b_min, row.b_max};
-    default: return {row.has_c, row.label_c, row.c_min, row.c_max};
-    }
-}
-
 void show_box(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::string text = vformat_text(format, args);
     va_end(args);
     uc1601(text.c_str(), 1);
-}
-
-void divide_by_length(double& i, double& j, double& k, double length) {
-    if (std::isinf(length)) {
-        const double largest = std::fmax(std::fabs(i), std::fmax(std::fabs(j), std::fabs(k)));
-        i /= largest;
-        j /= largest;
-        k /= largest;
-        length = std::sqrt(i * i + j * j + k * k);
-    }
-    i /= length;
-    j /= length;
-    k /= length;
 }

@@ -23,15 +23,6 @@ inline constexpr int FIRST_ANGLE_FIELD = 0;
 inline constexpr int SECOND_ANGLE_FIELD = 3;
 inline constexpr int VECTOR_FIELD = 6;
 
-// One of a row's three axes (0 first, 1 second, 2 third), as the handlers use it.
-struct RowAxis {
-    int used;
-    const char* label;
-    double min;
-    double max;
-};
-RowAxis row_axis(const MachineRecord& row, int axis);
-
 // A read that the host refuses gives 0 (or a null text).
 int ask_int(int dialog_id, StylerItemValue& value, const char* item);
 double ask_real(int dialog_id, StylerItemValue& value, const char* item);
@@ -44,13 +35,8 @@ void set_real(int dialog_id, StylerItemValue& value, const char* item, double nu
 void set_text(int dialog_id, StylerItemValue& value, const char* item, int attribute, const char* text);
 
 // The catalogue row of a LIST index: a negative index means row 0; an index past the catalogue
-// gives a row without axes and with a method no step is reserved for.
+// gives a row without axes, computing nothing, for which no handling is reserved.
 const MachineRecord& selected_row(int index);
-
-// Divides (i, j, k) by its length. A length that overflowed (components beyond about 1e154) is
-// taken again from the vector shrunk by its largest component, so that such a vector becomes a
-// unit vector and not (0, 0, 0).
-void divide_by_length(double& i, double& j, double& k, double length);
 
 // A message box with a formatted text of any length.
 void show_box(const char* format, ...) __attribute__((format(printf, 1, 2)));

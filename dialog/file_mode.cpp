@@ -12,8 +12,6 @@
 
 namespace {
 
-// The converters read the spherical entry as any negative type.
-constexpr int CONVERTER_SPHERICAL_TYPE = -1;
 // Pieces of the produced file as the listing window receives them.
 constexpr int ECHO_PIECE_SIZE = 132;
 
@@ -56,10 +54,9 @@ int run_file_mode(int dialog_id, StylerItemValue& value, int row_index, const ch
     const std::string output = input + ".log";
     if (row_index >= MACHINE_COUNT) return 0;
 
-    int type = machine_catalogue[row_index].kinematic_type;
-    if (type == SPHERICAL_TYPE) type = CONVERTER_SPHERICAL_TYPE;
-    const int result = direction != 0 ? convert_clsf_file(type, 1, input.c_str(), output.c_str())
-                                      : convert_nc_program(type, 0, input.c_str(), output.c_str());
+    const int type = converter_type(machine_catalogue[row_index]);
+    const int result = direction != 0 ? convert_clsf_file(type, TO_ANGLES, input.c_str(), output.c_str())
+                                      : convert_nc_program(type, TO_VECTOR, input.c_str(), output.c_str());
     if (result < 0)
         show_box(u8"Ошибка работы с файлом.\n Код ошибки=%d \n Расчет прерван...."_cp1251, result);
     else

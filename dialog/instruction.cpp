@@ -8,6 +8,7 @@
 #include "dialog.h"
 #include "extract.h"
 #include "fields.h"
+#include "kinematics.h"
 #include "numeric.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool take_labelled_value(std::string& line, const char* label, double& value) {
 
 }  // namespace
 
-int parse_instruction_line(int dialog_id) {
+void parse_instruction_line(int dialog_id) {
     StylerItemValue value{};
     const int index = ask_int(dialog_id, value, ITEM_LIST);
     const int direction = ask_int(dialog_id, value, ITEM_TYPE);
@@ -62,26 +63,20 @@ int parse_instruction_line(int dialog_id) {
     double labelled[3] = {0.0, 0.0, 0.0};
     bool found[3] = {false, false, false};
     const MachineRecord& row = selected_row(index);
-    if (direction == 0) {
-        if (index >= MACHINE_COUNT) return 0;
+    if (!converts_to_angles(direction)) {
+        if (index >= MACHINE_COUNT) return;
         blank_separators(line);
-        for (int n = 0; n < 3; ++n) {
-            RowAxis axis = row_axis(row, n);
-            if (axis.used) found[n] = take_labelled_value(line, axis.label, labelled[n]);
+        for (int n = 0; n < AXIS_COUNT; ++n) {
+            const MachineAxis& axis = row.axes[n];
+            if (axis.present) found[n] = take_labelled_value(line, axis.label, labelled[n]);
         }
     }
     blank_separators_and_letters(line);
     scan_numbers(line.c_str(), x, 3);
 
-    if (direction != 0) {
-        double length = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-        if (near_zero(length)) {
-            x[0] = 0.0;
-            x[1] = 0.0;
-            x[2] = 1.0;
-            length = 1.0;
-        }
-        if (!near_equal(length, 1.0)) divide_by_length(x[0], x[1], x[2], length);
+    if (converts_to_angles(direction)) {
+        // Silently: the calculation that follows reads the fields as a unit vector.
+        condition_dialog_vector(x[0], x[1], x[2]);
         for (int n = 0; n < 3; ++n) set_real(dialog_id, value, VALUE_FIELDS[VECTOR_FIELD + n], x[n]);
     } else {
         for (int n = 0; n < 3; ++n) {
@@ -90,5 +85,4 @@ int parse_instruction_line(int dialog_id) {
         }
     }
     UF_STYLER_free_value(&value);
-    return 0;
 }

@@ -27,7 +27,7 @@ std::string format_text(const char* format, ...) {
     return text;
 }
 
-int report_message(int listing, int box, const char* format, ...) {
+void report_message(int listing, int box, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     std::string text = vformat_text(format, args);
@@ -39,10 +39,9 @@ int report_message(int listing, int box, const char* format, ...) {
         if (open == 0) UF_UI_open_listing_window();
         UF_UI_write_listing_window("\n");
         UF_UI_write_listing_window(text.c_str());
-        return 0;
+        return;
     }
     if (box != 0) uc1601(text.c_str(), 1);
-    return 0;
 }
 
 void report_host_error(int status) {

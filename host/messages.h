@@ -4,8 +4,8 @@
 
 // Formats like printf and routes the text: listing == 1 exactly sends it to the listing window
 // (opened when needed; "\n" first, then the text); otherwise a non-zero box shows it in a message
-// box, and box == 0 drops it. Always returns 0.
-int report_message(int listing, int box, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// box, and box == 0 drops it.
+void report_message(int listing, int box, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // A non-zero host status becomes its failure text on the status line and on standard error.
 void report_host_error(int status);

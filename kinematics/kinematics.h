@@ -1,7 +1,12 @@
 // The kinematic core: tool-axis vector <-> rotary-axis angles for the nine machine models,
 // and the spherical-coordinate transform. Pure numerics; no host, no I/O, no state.
+//
+// This header is also the vocabulary every layer speaks about a conversion: the direction, the
+// angle slots and the models.
 #ifndef QIV_KINEMATICS_H
 #define QIV_KINEMATICS_H
+
+#include <cstdint>
 
 // Tool-axis direction (i, j, k) in the workpiece frame.
 struct ToolAxis {
@@ -10,24 +15,41 @@ struct ToolAxis {
     double k;
 };
 
-// Twelve angles in degrees: four solutions A1 B1 C1 A2 B2 C2 A3 B3 C3 A4 B4 C4.
-// Slot n belongs to solution n / 3 + 1 and to axis A, B, C for n % 3 == 0, 1, 2.
-// The spherical transform uses slots 0..2 for Theta, Phi and r.
+// The twelve angle slots: four solutions of three axes each, slot n belonging to solution
+// n / 3 + 1 and to axis A, B, C for n % 3 == 0, 1, 2. The spherical transform uses A1, B1 and
+// C1 for Theta, Phi and r.
+enum AngleSlot : int { A1, B1, C1, A2, B2, C2, A3, B3, C3, A4, B4, C4, ANGLE_SLOT_COUNT };
+
+// Angles in degrees, indexed by AngleSlot.
 struct AngleSet {
-    double slot[12];
+    double slot[ANGLE_SLOT_COUNT];
 };
 
-// Any non-zero direction converts to angles, 0 converts to vector.
+// The host's TYPE toggle, the converters and the command line all pass the direction as an int
+// in which any non-zero value means to angles.
 using ConversionDirection = int;
+inline constexpr ConversionDirection TO_VECTOR = 0;
+inline constexpr ConversionDirection TO_ANGLES = 1;
+constexpr bool converts_to_angles(ConversionDirection direction) { return direction != TO_VECTOR; }
+
+// What a conversion computes: one of the solver's nine models (kinematic types 0..8, in this
+// order), the spherical transform, or nothing.
+enum class Model : std::int8_t { type_0, type_1, type_2, type_3, type_4, type_5, type_6, type_7, type_8, spherical, none };
+inline constexpr int SOLVER_MODEL_COUNT = 9;
+constexpr bool is_solver_model(Model model) { return static_cast<int>(model) < SOLVER_MODEL_COUNT; }
+// The kinematic type solve_kinematics takes for a solver model.
+constexpr int solver_type(Model model) { return static_cast<int>(model); }
 
 // One conversion with model kinematic_type (0..8; any other value selects no model).
 // To angles: reads axis, writes all twelve slots and the conditioned vector back into axis.
-// To vector: reads slots 0..2 (never writes angles) and writes the computed vector into axis.
-// Always returns 0.
-int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
+// To vector: reads slots A1..C1 (never writes angles) and writes the computed vector into axis.
+void solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
 
-// Theta/Phi/r (slots 0..2, degrees) <-> tool axis, both directions writing both outputs.
-// Always returns 0.
-int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
+// Theta/Phi/r (slots A1..C1, degrees) <-> tool axis, both directions writing both outputs.
+void spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
+
+// solve_kinematics for a solver model, spherical_transform for the spherical one; none leaves
+// angles and axis as they are.
+void run_model(Model model, ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
 
 #endif

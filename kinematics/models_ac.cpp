@@ -1,7 +1,8 @@
 // Types 0 and 7, rotary axes A and C. The tool axis (0, 0, 1) turns right-handed about X by A,
 // then about Z by C: i = sin A sin C, j = -sin A cos C, k = cos A. Every axis off Z has the two
-// settings (A, C) and (-A, C + pi). The types differ only in C1 where i >= -eps and j is within
-// eps of 0: type 0 takes pi/2 there, type 7 takes pi.
+// settings (A, C) and (-A, C + pi). Apart from the exact edges of the tolerance bands, the types
+// differ only in C1 for a tool along Z (i and j both within eps of 0), where any C serves: type 0
+// takes pi/2 there, type 7 takes pi.
 #include "working_state.h"
 
 namespace {
@@ -48,6 +49,11 @@ void ac_type7_to_angles(WorkingState& w) {
     const double pi = w.pi;
     double c = 0.0;
     if (greater_or_near(i, 0.0) && clearly_less(j, 0.0))     c = -std::atan(i / j);
-    if (greater_or_near(i, 0.0) && greater_or_near(j, 0.0))  c = near_zero(j) ? pi : pi - std::atan(i / j);
+    if (greater_or_near(i, 0.0) && greater_or_near(j, 0.0)) {
+        // pi - atan(i / j) tends to pi/2 as j goes to 0 with i > 0, and the shared to-vector
+        // formula turns C = pi/2 into +X; only the tool along Z keeps pi.
+        if (!near_zero(j)) c = pi - std::atan(i / j);
+        else c = near_zero(i) ? pi : pi / 2.0;
+    }
     finish_ac(w, c);
 }

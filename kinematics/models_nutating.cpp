@@ -39,7 +39,7 @@ double quadrant_c(double c, Projection p, double pi) {
 }
 
 // One step each way; a C within eps above -2pi comes back up to about 0.
-double fold_c(double c, double pi) {
+double turn_c_once(double c, double pi) {
     if (greater_or_near(c, 2.0 * pi)) {
         c = c - 2.0 * pi;
     }
@@ -55,13 +55,13 @@ void nutating_to_angles(WorkingState& w, ProjectionRule project) {
     const double b = clamped_acos(2.0 * w.k - 1.0);
 
     const double s_plus = c45 * std::sin(b);
-    const double c1 = fold_c(quadrant_c(0.0, project(s_plus, w.i, w.j, w.k), pi), pi);
-    const double c2 = fold_c(c1 - 2.0 * pi, pi);
+    const double c1 = turn_c_once(quadrant_c(0.0, project(s_plus, w.i, w.j, w.k), pi), pi);
+    const double c2 = turn_c_once(c1 - 2.0 * pi, pi);
 
     // The second pass starts from C1 and uses sin(2pi - B), not the negation of sin B.
     const double s_minus = c45 * std::sin(2.0 * pi - b);
-    const double c3 = fold_c(quadrant_c(c1, project(s_minus, w.i, w.j, w.k), pi), pi);
-    const double c4 = fold_c(c3 - 2.0 * pi, pi);
+    const double c3 = turn_c_once(quadrant_c(c1, project(s_minus, w.i, w.j, w.k), pi), pi);
+    const double c4 = turn_c_once(c3 - 2.0 * pi, pi);
 
     w.angle[A1] = 0.0;
     w.angle[B1] = b;
@@ -98,7 +98,7 @@ void nutating2_to_vector(WorkingState& w) {
 }
 
 void nutating1_to_angles(WorkingState& w) {
-    // A plain comparison, no tolerance; the folded k is what the caller gets back.
+    // A plain comparison, no tolerance; the mirrored k is what the caller gets back.
     if (w.k < 0.0) {
         w.k = std::fabs(w.k);
     }
@@ -106,6 +106,6 @@ void nutating1_to_angles(WorkingState& w) {
 }
 
 void nutating2_to_angles(WorkingState& w) {
-    // No fold of k < 0 here: 2k - 1 then lies below -1 and the clamp reads it as B = pi.
+    // No mirroring of k < 0 here: 2k - 1 then lies below -1 and the clamp reads it as B = pi.
     nutating_to_angles(w, project_type2);
 }

@@ -1,7 +1,7 @@
 // Types 3 and 5: one tilting axis, then C about +Z. Type 3 tilts by B towards +X at C = 0:
 // i = sin B cos C, j = sin B sin C, k = cos B. Type 5 tilts by A towards +Y at C = 0:
 // i = -(sin A sin C), j = sin A cos C, k = cos A. Two solutions: the tilt with C1, and the
-// negated tilt with C1 + pi. C1 is not folded: type 3 gives atan2(j, i) in (0, 2pi], type 5
+// negated tilt with C1 + pi. C1 is left as is: type 3 gives atan2(j, i) in (0, 2pi], type 5
 // atan2(-i, j) in [0, 2pi), each a little beyond its range within eps of the boundary.
 #include "working_state.h"
 

@@ -7,7 +7,40 @@ namespace {
 // once a step no longer changes the value) whole periods are taken away first.
 constexpr double MAX_PLAIN_STEPS = 2.0e6;
 
+double length_kji(double i, double j, double k) { return std::sqrt(k * k + j * j + i * i); }
+double length_ijk(double i, double j, double k) { return std::sqrt(i * i + j * j + k * k); }
+
+template <double (*length_of)(double, double, double)>
+VectorCondition condition(double& i, double& j, double& k) {
+    VectorCondition found{length_of(i, j, k), false, false};
+    if (near_zero(found.length)) {
+        i = 0.0;
+        j = 0.0;
+        k = 1.0;
+        found.length = 1.0;
+        found.zero = true;
+    }
+    if (near_equal(found.length, 1.0)) return found;
+    found.normalised = true;
+    double length = found.length;
+    if (std::isinf(length)) {
+        const double largest = std::fmax(std::fabs(i), std::fmax(std::fabs(j), std::fabs(k)));
+        i = i / largest;
+        j = j / largest;
+        k = k / largest;
+        length = length_of(i, j, k);
+    }
+    i = i / length;
+    j = j / length;
+    k = k / length;
+    return found;
+}
+
 }  // namespace
+
+VectorCondition condition_vector(double& i, double& j, double& k) { return condition<length_kji>(i, j, k); }
+
+VectorCondition condition_dialog_vector(double& i, double& j, double& k) { return condition<length_ijk>(i, j, k); }
 
 double full_pi() { return 2.0 * std::asin(1.0); }
 

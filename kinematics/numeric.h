@@ -1,6 +1,6 @@
 // The numeric vocabulary shared by the solver, the spherical transform and the dialog:
-// one absolute tolerance, the comparison predicates built on it, angle folding and the two
-// values of pi.
+// one absolute tolerance, the comparison predicates built on it, angle wrapping, the two
+// values of pi and the conditioning of a tool-axis vector.
 #ifndef QIV_NUMERIC_H
 #define QIV_NUMERIC_H
 
@@ -27,11 +27,30 @@ inline int clearly_greater(double a, double b) { return a > b + TOLERANCE; }
 inline int less_or_near(double a, double b) { return a < b + TOLERANCE; }
 inline int clearly_less(double a, double b) { return a < b - TOLERANCE; }
 
-// The full-precision pi, 2 * asin(1), for quadrant corrections, folds and second solutions.
+// The full-precision pi, 2 * asin(1), for quadrant corrections, turns and second solutions.
 double full_pi();
 
-// Folds angle into [-period, period) one period at a time; period must be positive.
+// Wraps angle into [-period, period) one period at a time; period must be positive.
 // A value already in the range comes back unchanged (with 360: -90 and 270 both stay).
 double wrap_angle(double angle, double period);
+
+// What conditioning found in a vector.
+struct VectorCondition {
+    double length;    // as first measured: infinite when the squares overflowed; 1 for a zero vector
+    bool zero;        // the length was within TOLERANCE of 0: the vector became (0, 0, 1)
+    bool normalised;  // the length was not within TOLERANCE of 1: the vector was divided by it
+};
+
+// Replaces a vector of length within TOLERANCE of 0 by (0, 0, 1) and normalises one whose length
+// is not within TOLERANCE of 1; a vector within TOLERANCE of unit length is left as it is. A
+// length that overflows (finite components beyond about 1e154) is taken again from the vector
+// shrunk by its largest component, so that such a vector becomes a unit vector, not (0, 0, 0).
+//
+// Two summation orders exist because the results are compared to the last bit with those of the
+// installed base: the solver and the spherical transform sum k² + j² + i², the dialog's own
+// fields and its instruction line sum i² + j² + k². The last bit of the square root differs
+// between the two for about one vector in eight, so neither may take the other's order.
+VectorCondition condition_vector(double& i, double& j, double& k);         // k² + j² + i²
+VectorCondition condition_dialog_vector(double& i, double& j, double& k);  // i² + j² + k²
 
 #endif

@@ -12,13 +12,13 @@ namespace {
 // To vector, only solution 1 (A1, B1, C1) is read.
 constexpr int INPUT_ANGLE_COUNT = 3;
 
-struct Model {
+struct ModelSteps {
     ModelStep to_angles;
     ModelStep to_vector;
 };
 
 // Indexed by kinematic type.
-constexpr Model model_table[] = {
+constexpr ModelSteps model_table[] = {
     {ac_type0_to_angles, ac_to_vector},
     {nutating1_to_angles, nutating1_to_vector},
     {nutating2_to_angles, nutating2_to_vector},
@@ -33,41 +33,15 @@ static_assert(std::size(model_table) == 9, "one model per kinematic type 0..8");
 
 }  // namespace
 
-double condition_vector(double& i, double& j, double& k) {
-    double length = std::sqrt(k * k + j * j + i * i);
-    if (std::isinf(length)) {
-        // Every component is finite but the squares overflow: shrink the vector by its largest
-        // component first, or the division below would leave (0, 0, 0). Such a vector is far
-        // from unit length, so it is normalised either way.
-        const double largest = std::fmax(std::fabs(i), std::fmax(std::fabs(j), std::fabs(k)));
-        i = i / largest;
-        j = j / largest;
-        k = k / largest;
-        length = std::sqrt(k * k + j * j + i * i);
-    }
-    if (near_zero(length)) {
-        i = 0.0;
-        j = 0.0;
-        k = 1.0;
-        length = 1.0;
-    }
-    if (!near_equal(length, 1.0)) {
-        i = i / length;
-        j = j / length;
-        k = k / length;
-    }
-    return length;
-}
-
-int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
+void solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
     WorkingState w{};  // all twelve angles +0: a slot no model writes is returned as 0
     w.k = 1.0;
     w.pi = full_pi();
-    if (direction != 0) {
+    if (converts_to_angles(direction)) {
         w.i = axis.i;
         w.j = axis.j;
         w.k = axis.k;
-        w.length = condition_vector(w.i, w.j, w.k);
+        condition_vector(w.i, w.j, w.k);
     } else {
         for (int n = 0; n < INPUT_ANGLE_COUNT; ++n) {
             w.angle[n] = angles.slot[n] * DEG_TO_RAD;
@@ -77,17 +51,21 @@ int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet
     // Tested unsigned, so negative types select no model either.
     const auto index = static_cast<unsigned>(kinematic_type);
     if (index < std::size(model_table)) {
-        const Model& model = model_table[index];
-        (direction != 0 ? model.to_angles : model.to_vector)(w);
+        const ModelSteps& steps = model_table[index];
+        (converts_to_angles(direction) ? steps.to_angles : steps.to_vector)(w);
     }
 
-    if (direction != 0) {
-        for (int n = 0; n < WORKING_ANGLE_COUNT; ++n) {
+    if (converts_to_angles(direction)) {
+        for (int n = 0; n < ANGLE_SLOT_COUNT; ++n) {
             angles.slot[n] = w.angle[n] * RAD_TO_DEG;
         }
     }
     axis.i = w.i;
     axis.j = w.j;
     axis.k = w.k;
-    return 0;
+}
+
+void run_model(Model model, ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
+    if (model == Model::spherical) spherical_transform(direction, angles, axis);
+    else if (is_solver_model(model)) solve_kinematics(solver_type(model), direction, angles, axis);
 }

@@ -7,15 +7,15 @@
 
 namespace {
 
-// Periods of the folds: Theta is a polar angle, Phi an axis angle.
-constexpr double THETA_PERIOD = 180.0;
+// Phi is an axis angle and folds by a turn. Theta, a polar angle in [0, 180.00000307], is left
+// unfolded: a fold by 180 would turn the downward tool (0, 0, -1) into 0.00000307, pointing up.
 constexpr double PHI_PERIOD = 360.0;
 
 enum SphericalSlot { THETA, PHI, RADIUS };
 
 }  // namespace
 
-int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
+void spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
     double x = 0.0;
     double y = 0.0;
     double z = 1.0;
@@ -41,10 +41,9 @@ int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxi
         phi = greater_or_near(y, 0.0) ? clamped_acos(c) : 2.0 * pi - clamped_acos(c);
     }
     angles.slot[RADIUS] = r;
-    angles.slot[THETA] = wrap_angle(clamped_acos(z) * RAD_TO_DEG, THETA_PERIOD);
+    angles.slot[THETA] = clamped_acos(z) * RAD_TO_DEG;
     angles.slot[PHI] = wrap_angle(phi * RAD_TO_DEG, PHI_PERIOD);
     axis.i = x;
     axis.j = y;
     axis.k = z;
-    return 0;
 }

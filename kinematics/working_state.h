@@ -6,20 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kinematics.h"
 #include "numeric.h"
-
-inline constexpr int WORKING_ANGLE_COUNT = 12;
-
-// Slot indices of the working angles, in AngleSet order.
-enum WorkingSlot { A1, B1, C1, A2, B2, C2, A3, B3, C3, A4, B4, C4 };
 
 struct WorkingState {
     double i;
     double j;
     double k;
-    double length;                      // of the input vector, before conditioning
-    double angle[WORKING_ANGLE_COUNT];  // A1 .. C4
-    double pi;                          // full_pi(), fetched once per call
+    double angle[ANGLE_SLOT_COUNT];  // indexed by AngleSlot
+    double pi;                       // full_pi(), fetched once per call
 };
 
 // A vector within TOLERANCE of unit length is used unnormalised, so a component may exceed 1 in
@@ -27,7 +22,7 @@ struct WorkingState {
 inline double clamped_acos(double x) { return std::acos(std::clamp(x, -1.0, 1.0)); }
 inline double clamped_asin(double x) { return std::asin(std::clamp(x, -1.0, 1.0)); }
 
-// C of the solution half a turn away from c, folded down once.
+// C of the solution half a turn away from c, brought down by one turn at most.
 inline double opposite_c(double c, double pi) {
     double opposite = pi + c;
     if (greater_or_near(opposite, 2.0 * pi)) {
@@ -35,10 +30,6 @@ inline double opposite_c(double c, double pi) {
     }
     return opposite;
 }
-
-// Replaces a vector of length within TOLERANCE of 0 by (0, 0, 1) and normalises one whose length
-// is not within TOLERANCE of 1; returns the length it found (1 for the replaced vector).
-double condition_vector(double& i, double& j, double& k);
 
 using ModelStep = void (*)(WorkingState&);
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
-
 const ToolAxis axes[] = {
     {0.5, 0.5, 0.7071067811865476}, {-0.6, 0.8, 0.0}, {-0.5, -0.5, 0.7071067811865476}, {0.6, -0.8, 0.0},
     {0.0, 0.0, 1.0},                {3.0, 0.0, 4.0},  {0.2, -0.3, -0.9327379053088815}, {1.0, 0.0, 0.0},
@@ -37,7 +34,7 @@ void to_angles(benchmark::State& state) {
     for (auto _ : state) {
         AngleSet angles;
         ToolAxis axis = axes[n];
-        benchmark::DoNotOptimize(solve_kinematics(type, TO_ANGLES, angles, axis));
+        solve_kinematics(type, TO_ANGLES, angles, axis);
         benchmark::DoNotOptimize(angles);
         benchmark::DoNotOptimize(axis);
         n = (n + 1) % AXIS_COUNT;
@@ -50,7 +47,7 @@ void to_vector(benchmark::State& state) {
     for (auto _ : state) {
         AngleSet angles = angle_set(n);
         ToolAxis axis;
-        benchmark::DoNotOptimize(solve_kinematics(type, TO_VECTOR, angles, axis));
+        solve_kinematics(type, TO_VECTOR, angles, axis);
         benchmark::DoNotOptimize(axis);
         n = (n + 1) % ANGLE_COUNT;
     }
@@ -61,7 +58,7 @@ void spherical_to_angles(benchmark::State& state) {
     for (auto _ : state) {
         AngleSet angles;
         ToolAxis axis = axes[n];
-        benchmark::DoNotOptimize(spherical_transform(TO_ANGLES, angles, axis));
+        spherical_transform(TO_ANGLES, angles, axis);
         benchmark::DoNotOptimize(angles);
         n = (n + 1) % AXIS_COUNT;
     }
@@ -72,7 +69,7 @@ void spherical_to_vector(benchmark::State& state) {
     for (auto _ : state) {
         AngleSet angles = angle_set(n);
         ToolAxis axis;
-        benchmark::DoNotOptimize(spherical_transform(TO_VECTOR, angles, axis));
+        spherical_transform(TO_VECTOR, angles, axis);
         benchmark::DoNotOptimize(angles);
         benchmark::DoNotOptimize(axis);
         n = (n + 1) % ANGLE_COUNT;

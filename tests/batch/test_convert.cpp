@@ -21,9 +21,6 @@ constexpr const char* FORMAT_LINE =
     "$$ FORMAT = $$       A1         B1         C1      |       A2         B2         C2 \n";
 constexpr int VARIAXIS = 0;  // kinematic type 0: A and C axes
 constexpr int SPHERICAL = -1;
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
-
 struct Conversion {
     int result;
     std::string output;

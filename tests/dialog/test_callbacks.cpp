@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "callbacks.h"
 #include "catalogue.h"
 #include "cp1251.h"
 #include "session.h"
@@ -44,12 +43,10 @@ TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
 TEST(list_cb, relabels_and_enables_the_angle_fields_of_every_row) {
     for (int row = 0; row < MACHINE_COUNT; ++row) {
         Shown shown = run_clean_dialog("list " + std::to_string(row) + "\n");
-        const MachineRecord& m = machine_catalogue[row];
-        const int used[3] = {m.has_a, m.has_b, m.has_c};
-        const char* labels[3] = {m.label_a, m.label_b, m.label_c};
-        for (int n = 0; n < 3; ++n) {
-            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, used[n]) << row << " " << n;
-            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, labels[n]) << row << " " << n;
+        for (int n = 0; n < AXIS_COUNT; ++n) {
+            const MachineAxis& axis = machine_catalogue[row].axes[n];
+            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, axis.present ? 1 : 0) << row << " " << n;
+            EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, axis.label) << row << " " << n;
         }
     }
     Shown ipac = run_clean_dialog("list 16\n");
@@ -132,22 +129,62 @@ TEST(bracketing, a_refused_initialize_makes_each_callback_a_no_op) {
     EXPECT_EQ(nested.record.initialize_depth, 0);
 }
 
-TEST(callback_table, has_its_rows_in_order) {
-    const char* items[] = {STYLER_DIALOG_INDEX, STYLER_DIALOG_INDEX, STYLER_DIALOG_INDEX, "OUTUG", "ABOUT", "LIST", "TYPE",
-                           "REAL_0", "REAL_1", "REAL_2", "REAL_3", "REAL_4", "REAL_5", "REAL_6", "REAL_7", "REAL_8",
-                           "INSTR", "FILETOG", "FILEBUT", "FILESTR"};
-    const int reasons[] = {8, 5, 7, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
-    for (int n = 0; n + 1 < CALLBACK_COUNT; ++n) {
-        EXPECT_STREQ(callback_table[n].item_id, items[n]) << n;
-        EXPECT_EQ(callback_table[n].reason, reasons[n]) << n;
-        EXPECT_EQ(callback_table[n].activate, 0) << n;
+// How many results the session's calculations reported.
+int results(const Shown& shown) {
+    int count = 0;
+    for (std::size_t at = shown.record.listing.find(") -> ("); at != std::string::npos;
+         at = shown.record.listing.find(") -> (", at + 1))
+        ++count;
+    return count;
+}
+
+// What each item of the dialog file does when the user acts on it, through the table the module
+// hands to the host: a row bound to the wrong item or reason shows here as a missing or an extra
+// calculation.
+TEST(callback_table, confirming_any_value_field_calculates) {
+    // REAL_0..REAL_2 take typed angles only where the machine has the axis; REAL_3..REAL_5 only to
+    // angles.
+    const struct {
+        const char* setup;
+        int field;
+    } cases[] = {
+        {"list 1\nset TYPE 0\n", 0}, {"list 3\nset TYPE 0\n", 1}, {"list 1\nset TYPE 0\n", 2},
+        {"list 1\n", 3},              {"list 3\n", 4},              {"list 1\n", 5},
+        {"list 1\n", 6},              {"list 1\nset TYPE 0\n", 7}, {"list 1\n", 8},
+    };
+    for (const auto& c : cases) {
+        const std::string field = "REAL_" + std::to_string(c.field);
+        Shown shown = run_clean_dialog(std::string("set OUTUG 1\n") + c.setup + "confirm " + field + "\n");
+        EXPECT_EQ(results(shown), 1) << field << "\n" << shown.listing();
     }
-    // One callback serves all nine value fields, another OUTUG and FILESTR.
-    for (int n = 8; n < 16; ++n) EXPECT_EQ(callback_table[n].callback, callback_table[7].callback) << n;
-    EXPECT_EQ(callback_table[19].callback, callback_table[3].callback);
-    EXPECT_EQ(callback_table[20].item_id, nullptr);
-    EXPECT_EQ(callback_table[20].reason, -1);
-    EXPECT_EQ(callback_table[20].callback, nullptr);
+}
+
+TEST(callback_table, apply_calculates_and_the_instruction_line_calculates_after_parsing) {
+    Shown applied = run_clean_dialog("set OUTUG 1\nlist 1\napply\napply\n");
+    EXPECT_EQ(results(applied), 2);
+
+    Shown line = run_clean_dialog("set OUTUG 1\nlist 1\nset TYPE 0\ntext INSTR A=10 C=20\n");
+    EXPECT_EQ(results(line), 1);
+    EXPECT_DOUBLE_EQ(line.field(0), 10.0);
+    EXPECT_DOUBLE_EQ(line.field(2), 20.0);
+}
+
+TEST(callback_table, the_listing_toggle_and_the_file_name_do_nothing_by_themselves) {
+    Shown toggled = run_clean_dialog("set OUTUG 1\nset OUTUG 0\nset OUTUG 1\n");
+    EXPECT_EQ(toggled.record.listing, "");
+    EXPECT_TRUE(toggled.record.boxes.empty());
+
+    // Apply would report the missing file in a box.
+    Shown named = run_clean_dialog("set OUTUG 1\nset FILETOG 1\ntext FILESTR /no/such/part.cls\n");
+    EXPECT_EQ(named.record.listing, "");
+    EXPECT_TRUE(named.record.boxes.empty());
+    EXPECT_EQ(named.item("FILESTR").text, "/no/such/part.cls");
+}
+
+TEST(callback_table, cancel_closes_the_dialog) {
+    Shown shown = run_clean_dialog("set OUTUG 1\ncancel\napply\n");
+    EXPECT_EQ(results(shown), 0);
+    EXPECT_EQ(shown.record.dialogs_run, 1);
 }
 
 // The texts go to the host in Windows-1251, with the look-alike letters as they are.

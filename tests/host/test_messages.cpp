@@ -25,7 +25,7 @@ TEST(report_message, routing_table) {
         {0, 0, false, false}, {2, 0, false, false}, {-1, 0, false, false},
     };
     for (const auto& row : rows) {
-        standin::SessionRecord record = run([&] { EXPECT_EQ(report_message(row.listing, row.box, "%s>%d", "M", 7), 0); });
+        standin::SessionRecord record = run([&] { report_message(row.listing, row.box, "%s>%d", "M", 7); });
         SCOPED_TRACE("listing " + std::to_string(row.listing) + ", box " + std::to_string(row.box));
         EXPECT_EQ(record.listing, row.to_listing ? "\nM>7" : "");
         EXPECT_EQ(record.listing_opens, row.to_listing ? 1 : 0);

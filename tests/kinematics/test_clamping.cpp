@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
-
 const double components[] = {0.0, 1.0000005, -1.0000005, 0.9999995, -0.9999995, 1e-7, -1e-7, 0.5,
                              -0.5, 1e-300, DBL_MAX, -DBL_MAX, 4.9e-324};
 
@@ -86,10 +83,10 @@ TEST(clamping, arguments_beyond_the_domain_read_as_its_end) {
         {8, {0, 0, 1.0000005}, 0, "0"},
         {1, {0, 0, 1.0000005}, 1, "0"},
         {2, {0, 0, 1.0000005}, 1, "0"},
-        // Type 2 does not fold k < 0: 2k - 1 < -1 reads as B = pi.
+        // Type 2 does not mirror k < 0: 2k - 1 < -1 reads as B = pi.
         {2, {0, 0, -1}, 1, "180.00000307"},
         {2, {0.6, 0, -0.8}, 1, "180.00000307"},
-        {-1, {0, 0, -1.0000005}, 0, "0.00000307"},
+        {-1, {0, 0, -1.0000005}, 0, "180.00000307"},
         {-1, {0, 0, 1.0000005}, 0, "0"},
     };
     for (const ClampCase& c : cases) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
-
 AngleSet filled_angles(double value) {
     AngleSet angles;
     for (double& slot : angles.slot) {
@@ -43,7 +40,7 @@ TEST(solver_frame, conditions_the_vector_before_every_model) {
             SCOPED_TRACE(describe(c.in) + " type " + std::to_string(type));
             AngleSet angles = filled_angles(7.0);
             ToolAxis axis = c.in;
-            EXPECT_EQ(solve_kinematics(type, TO_ANGLES, angles, axis), 0);
+            solve_kinematics(type, TO_ANGLES, angles, axis);
             EXPECT_DOUBLE_EQ(axis.i, c.seen.i);
             EXPECT_DOUBLE_EQ(axis.j, c.seen.j);
             EXPECT_DOUBLE_EQ(axis.k, c.seen.k);
@@ -56,7 +53,7 @@ TEST(solver_frame, unknown_type_to_angles_gives_twelve_zeros_and_the_conditioned
         SCOPED_TRACE(type);
         AngleSet angles = filled_angles(7.0);
         ToolAxis axis{3, 0, 4};
-        EXPECT_EQ(solve_kinematics(type, TO_ANGLES, angles, axis), 0);
+        solve_kinematics(type, TO_ANGLES, angles, axis);
         EXPECT_TRUE(slots_print_as(angles, {}));
         EXPECT_TRUE(axis_prints_as(axis, "0.6", "0", "0.8"));
     }

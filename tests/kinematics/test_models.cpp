@@ -8,11 +8,7 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
 constexpr double UNIT_DIAGONAL = 0.7071067811865476;
-
-enum Slot { A1, B1, C1, A2, B2, C2, A3, B3, C3, A4, B4, C4 };
 
 AngleSet to_angles(int type, ToolAxis& axis) {
     AngleSet angles;
@@ -51,7 +47,7 @@ TEST(models_ac, to_angles) {
         {0, {0, 0, 1}, "0", "90.00000154", "-0", "270.00000461"},
         {7, {0, 0, 1}, "0", "180.00000307", "-0", "0"},
         {0, {1, 0, 0}, "90.00000154", "90.00000154", "-90.00000154", "270.00000461"},
-        {7, {1, 0, 0}, "90.00000154", "180.00000307", "-90.00000154", "0"},
+        {7, {1, 0, 0}, "90.00000154", "90.00000154", "-90.00000154", "270.00000461"},
         {0, {-1, 0, 0}, "90.00000154", "270.00000461", "-90.00000154", "90.00000154"},
         {7, {-1, 0, 0}, "90.00000154", "270.00000461", "-90.00000154", "90.00000154"},
         {0, {0, 1, 0}, "90.00000154", "180.00000307", "-90.00000154", "0"},
@@ -63,7 +59,7 @@ TEST(models_ac, to_angles) {
         {0, {0.6, 0.8, 0}, "90.00000154", "143.13010480", "-90.00000154", "323.13010787"},
         {7, {0.6, 0.8, 0}, "90.00000154", "143.13010480", "-90.00000154", "323.13010787"},
         {0, {0.6, 0, 0.8}, "36.86989827", "90.00000154", "-36.86989827", "270.00000461"},
-        {7, {0.6, 0, 0.8}, "36.86989827", "180.00000307", "-36.86989827", "0"},
+        {7, {0.6, 0, 0.8}, "36.86989827", "90.00000154", "-36.86989827", "270.00000461"},
         {0, {0.5, -0.5, UNIT_DIAGONAL}, "45.00000077", "45.00000077", "-45.00000077", "225.00000384"},
         {7, {0.5, -0.5, UNIT_DIAGONAL}, "45.00000077", "45.00000077", "-45.00000077", "225.00000384"},
     };
@@ -84,7 +80,8 @@ TEST(models_ac, to_angles) {
 }
 
 // The exact boundary points where no rule holds leave C1 at 0; type 7's own first two rules move
-// them. Within eps of vertical, rule 1 can leave C1 below 0.
+// them. Within eps of vertical, rule 1 can leave C1 below 0. Type 7 keeps C1 = pi only while i is
+// within eps of 0 too (the tool along Z); just outside that band the tilt is towards +X, pi/2.
 TEST(models_ac, boundary_points) {
     struct BoundaryCase {
         int type;
@@ -98,7 +95,10 @@ TEST(models_ac, boundary_points) {
         {7, {0.5, -0.000001, 0.8660254037844386}, "0"},
         {7, {-0.5, 0.000001, 0.8660254037844386}, "0"},
         {0, {-0.5, 0.000001, 0.8660254037844386}, "0"},
-        {7, {0.5, 0.000001, 0.8660254037844386}, "180.00000307"},
+        {7, {0.5, 0.000001, 0.8660254037844386}, "90.00000154"},
+        {7, {0.000001, 0.000001, 1}, "180.00000307"},
+        {7, {-0.0000005, 0, 1}, "180.00000307"},
+        {7, {0.0000011, 0, 1}, "90.00000154"},
         {0, {-0.0000005, -0.000002, 1}, "-14.03624371"},
         {7, {-0.0000005, -0.000002, 1}, "-14.03624371"},
     };
@@ -307,8 +307,8 @@ TEST(models_nutating, to_angles) {
     }
 }
 
-// Type 1 folds k < 0 (a plain test, no tolerance) and returns the folded vector; type 2 does not.
-TEST(models_nutating, type_1_returns_the_folded_k) {
+// Type 1 mirrors k < 0 (a plain test, no tolerance) and returns the mirrored vector; type 2 does not.
+TEST(models_nutating, type_1_returns_the_mirrored_k) {
     ToolAxis axis{0, 0, -1};
     to_angles(1, axis);
     EXPECT_TRUE(axis_prints_as(axis, "0", "0", "1"));

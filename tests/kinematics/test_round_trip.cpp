@@ -1,8 +1,13 @@
-// Every solution, fed back through the to-vector direction of its type, gives the input again,
-// away from the bands where a quadrant rule returns a fixed C by design.
+// Every solution, fed back through the to-vector direction of its type, gives the input again:
+// tightly, away from the bands where a quadrant rule returns a fixed C by design; and to within a
+// small angle for every upward axis, the axes and the planes through them included, where the
+// tolerance bands decide the quadrant.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "kinematics.h"
@@ -11,8 +16,6 @@
 
 namespace {
 
-constexpr int TO_ANGLES = 1;
-constexpr int TO_VECTOR = 0;
 constexpr int LATTICE_POINTS = 4000;
 // A band of TOLERANCE, kept clear of by a factor of ten.
 constexpr double BAND = 10.0 * TOLERANCE;
@@ -92,6 +95,126 @@ TEST(round_trip, every_solution_gives_the_input_back) {
             }
         }
         EXPECT_GT(checked, LATTICE_POINTS / 3) << "type " << trip.type;
+    }
+}
+
+// ---- The whole core over upward axes, zeros and the axis directions included.
+
+constexpr int SPHERICAL = -1;
+constexpr int RANDOM_AXES = 20000;
+// Components this close to 0 but not 0 fall in a tolerance band, where a quadrant rule may take
+// the neighbouring quadrant's C by design; such axes are left out, exact zeros are not.
+constexpr double BAND_EDGE = 1e-5;
+constexpr int SHOWN_FAILURES = 5;
+
+// Uniform in [-1, 1) from the generator's raw bits: std::mt19937_64's sequence is fixed by the
+// standard, the distributions are not, so the sample is the same with every library.
+double uniform_signed(std::mt19937_64& bits) { return static_cast<double>(bits() >> 11) * 0x1p-52 - 1.0; }
+
+bool on_band_edge(double x) { return x != 0.0 && std::fabs(x) < BAND_EDGE; }
+
+// Random axes with k >= 0; most with one or two components exactly 0 (either sign), then the
+// five upward axis directions themselves.
+std::vector<ToolAxis> upward_axes() {
+    std::mt19937_64 bits(20260111);
+    std::vector<ToolAxis> axes;
+    for (int n = 0; n < RANDOM_AXES; ++n) {
+        // Bit 0, 1, 2 of the pattern zero i, j, k; patterns 0..6 are used, so never all three.
+        const int pattern = n % 7;
+        double c[3] = {uniform_signed(bits), uniform_signed(bits), std::fabs(uniform_signed(bits))};
+        for (int m = 0; m < 3; ++m) {
+            if (pattern & (1 << m)) c[m] = (bits() & 1) != 0 ? -0.0 : 0.0;
+        }
+        const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        if (length < 0.1) continue;
+        const ToolAxis v{c[0] / length, c[1] / length, c[2] / length};
+        if (on_band_edge(v.i) || on_band_edge(v.j) || on_band_edge(v.k)) continue;
+        axes.push_back(v);
+    }
+    const ToolAxis directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}};
+    axes.insert(axes.end(), std::begin(directions), std::end(directions));
+    return axes;
+}
+
+// The angle between two directions, in radians; exact for tiny angles, unlike acos of the dot.
+double angle_between(const ToolAxis& a, const ToolAxis& b) {
+    const double cross_i = a.j * b.k - a.k * b.j;
+    const double cross_j = a.k * b.i - a.i * b.k;
+    const double cross_k = a.i * b.j - a.j * b.i;
+    const double cross = std::sqrt(cross_i * cross_i + cross_j * cross_j + cross_k * cross_k);
+    return std::atan2(cross, a.i * b.i + a.j * b.j + a.k * b.k);
+}
+
+struct CoreModel {
+    int type;  // SPHERICAL: the spherical transform
+    int solutions;
+    double tolerance;  // radians
+    // The axes the model describes: a single-axis head reaches only its own plane, type 4 only
+    // axes with k > 0, and the nutating heads take the mirrored tilt within eps of vertical.
+    bool (*describes)(const ToolAxis&);
+};
+
+bool any_axis(const ToolAxis&) { return true; }
+bool k_positive(const ToolAxis& v) { return v.k > TOLERANCE; }
+bool in_x_z_plane(const ToolAxis& v) { return v.j == 0.0; }
+bool in_y_z_plane(const ToolAxis& v) { return v.i == 0.0; }
+bool off_vertical(const ToolAxis& v) { return !near_equal(v.k, 1.0); }
+
+// The nutating heads test projections that shrink with the square of the tilt against the
+// absolute tolerance, so near the vertical C snaps to a quadrant edge; on this sample the tool
+// comes back up to 6.8e-5 rad off, at a tilt of 0.67 degrees.
+constexpr double NUTATING_TOLERANCE = 1e-4;
+constexpr double CORE_TOLERANCE = 1e-6;
+
+ToolAxis core_back(const CoreModel& model, const AngleSet& angles, int s) {
+    if (model.type != SPHERICAL) return solution_back(model.type, angles, s);
+    AngleSet one{};
+    one.slot[0] = angles.slot[0];
+    one.slot[1] = angles.slot[1];
+    ToolAxis back{};
+    spherical_transform(TO_VECTOR, one, back);
+    return back;
+}
+
+TEST(round_trip, every_solution_of_every_model_returns_every_upward_axis) {
+    const CoreModel models[] = {
+        {0, 2, CORE_TOLERANCE, any_axis},
+        {1, 4, NUTATING_TOLERANCE, off_vertical},
+        {2, 4, NUTATING_TOLERANCE, off_vertical},
+        {3, 2, CORE_TOLERANCE, any_axis},
+        {4, 1, CORE_TOLERANCE, k_positive},
+        {5, 2, CORE_TOLERANCE, any_axis},
+        {6, 2, CORE_TOLERANCE, in_x_z_plane},
+        {7, 2, CORE_TOLERANCE, any_axis},
+        {8, 2, CORE_TOLERANCE, in_y_z_plane},
+        {SPHERICAL, 1, CORE_TOLERANCE, any_axis},
+    };
+    const std::vector<ToolAxis> axes = upward_axes();
+    for (const CoreModel& model : models) {
+        const std::string name = model.type == SPHERICAL ? "spherical" : "type " + std::to_string(model.type);
+        int checked = 0;
+        int failures = 0;
+        for (const ToolAxis& v : axes) {
+            if (!model.describes(v)) continue;
+            ++checked;
+            AngleSet angles{};
+            ToolAxis axis = v;
+            if (model.type == SPHERICAL) {
+                spherical_transform(TO_ANGLES, angles, axis);
+            } else {
+                solve_kinematics(model.type, TO_ANGLES, angles, axis);
+            }
+            for (int s = 0; s < model.solutions; ++s) {
+                const double error = angle_between(core_back(model, angles, s), v);
+                if (error <= model.tolerance) continue;
+                if (++failures <= SHOWN_FAILURES) {
+                    ADD_FAILURE() << name << " solution " << s + 1 << " " << describe(v) << ": " << error << " rad";
+                }
+            }
+        }
+        EXPECT_EQ(failures, 0) << name << ": solutions off the input axis";
+        // The single-axis heads see only the axes in their plane; still well over a thousand.
+        EXPECT_GT(checked, 1000) << name;
     }
 }
 

@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue.h"
 #include "kinematics.h"
 
 namespace {
-
-constexpr int SPHERICAL_TYPE = 99;
 
 void put_bits(double value) {
     std::printf(" %016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
@@ -36,6 +35,8 @@ int main() {
             angles.slot[1] = in[1];
             angles.slot[2] = in[2];
         }
+        // The catalogue's spherical type selects the transform; every other type goes to the
+        // solver as it is, models or not.
         if (type == SPHERICAL_TYPE) {
             spherical_transform(direction, angles, axis);
         } else {

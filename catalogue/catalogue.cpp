@@ -1,0 +1,81 @@
+#include "catalogue.h"
+
+#include "cp1251.h"
+
+namespace {
+
+template <int N>
+constexpr void copy_text(char (&dst)[N], const char* src) {
+    int n = 0;
+    for (; src[n] != '\0'; ++n) {
+        if (n + 1 >= N) throw "catalogue text does not fit its field";
+        dst[n] = src[n];
+    }
+    for (; n < N; ++n) dst[n] = '\0';
+}
+
+constexpr MachineRecord row(std::int32_t type, const char* name, MachineAxis first, MachineAxis second,
+                            MachineAxis third, MachineRules rules = {}) {
+    MachineRecord r{};
+    r.kinematic_type = type;
+    copy_text(r.name, name);
+    r.axes[0] = first;
+    r.axes[1] = second;
+    r.axes[2] = third;
+    r.rules = rules;
+    return r;
+}
+
+// Five names mix Latin and Cyrillic look-alikes; the comment after each such row says which
+// letters are Latin. They are typed here exactly that way.
+//
+// To vector, every axis a machine has is wrapped by one turn, with two exceptions: Theta is a
+// polar angle (half a turn), and the V-STAR's table turns ±400 degrees, so its C is only taken
+// back by one turn when beyond that. The NC-1325IP's table turns ±200 degrees: its first
+// solution is brought within that.
+}  // namespace
+
+constexpr MachineRecord machine_catalogue[MACHINE_COUNT] = {
+    //  type  name                                   first axis              second axis            third axis
+    row(SPHERICAL_TYPE, u8"Cферическиe"_cp1251,      {1, "Theta", 0, 180},  {1, "Phi", 0, 360},    {0, "r", 0, 0},  // Latin C, e
+        {.wrap_period = {180, 360, 0}}),
+    row(7,  u8"MAG3ex"_cp1251,                       {1, "A", -110, 110},   {0, "B", 0, 0},        {1, "C", -360, 360},
+        {.wrap_period = {360, 0, 360}}),
+    row(0,  u8"Variaxis-630"_cp1251,                 {1, "A", -120, 30},    {0, "B", 0, 0},        {1, "C", -360, 360},
+        {.wrap_period = {360, 0, 360}}),
+    row(1,  u8"DMU-50ev"_cp1251,                     {0, "A", 0, 0},        {1, "B", 0, 180},      {1, "C", -360, 360},
+        {.wrap_period = {0, 360, 360}, .mirror_negative_k = true, .report = RowReport::extra_solutions}),
+    row(0,  u8"DMU-125PA"_cp1251,                    {1, "A", -120, 10},    {0, "B", 0, 0},        {1, "C", -360, 360},
+        {.wrap_period = {360, 0, 360}, .raise_zero_k = true}),
+    row(2,  u8"DMU-125PB"_cp1251,                    {0, "A", 0, 0},        {1, "B", 0, 180},      {1, "C", -360, 360},
+        {.wrap_period = {0, 360, 360}, .mirror_negative_k = true, .report = RowReport::extra_solutions}),
+    row(2,  u8"DMU-200PT"_cp1251,                    {0, "A", 0, 0},        {1, "B", 0, 180},      {1, "C", -360, 360},
+        {.wrap_period = {0, 360, 360}, .mirror_negative_k = true, .report = RowReport::extra_solutions}),
+    row(3,  u8"V-STAR (+POGO)"_cp1251,               {0, "A", 0, 0},        {1, "B", -110, 110},   {1, "C", -400, 400},
+        {.wrap_period = {0, 360, 0}, .c_turn = CTurn::typed}),
+    row(3,  u8"BФ-5BC"_cp1251,                       {0, "A", 0, 0},        {1, "B", -110, 110},   {1, "C", -360, 360},  // Latin B, -5BC
+        {.wrap_period = {0, 360, 360}}),
+    row(4,  u8"FSQV-80KR"_cp1251,                    {1, "A", -180, 30},    {1, "B", -90, 90},     {0, "C", 0, 0},
+        {.wrap_period = {360, 360, 0}, .report = RowReport::one_to_one}),
+    row(4,  u8"MA655c5"_cp1251,                      {1, "A", -21.5, 21.5}, {1, "B", -21.5, 21.5}, {0, "C", 0, 0},
+        {.wrap_period = {360, 360, 0}, .raise_zero_k = true, .mirror_negative_k = true, .report = RowReport::one_to_one}),
+    row(4,  u8">ФП-14В7"_cp1251,                     {1, "A", -21.5, 21.5}, {1, "B", -21.5, 21.5}, {0, "C", 0, 0},  // Cyrillic ФП and В
+        {.wrap_period = {360, 360, 0}, .raise_zero_k = true, .mirror_negative_k = true, .report = RowReport::one_to_one}),
+    row(3,  u8"NC-1325IP"_cp1251,                    {0, "A", 0, 0},        {1, "B", -105, 105},   {1, "C", -200, 200},
+        {.wrap_period = {0, 360, 360}, .c_turn = CTurn::solved}),
+    row(5,  u8"PФП-6K"_cp1251,                       {1, "A", -30, 30},     {0, "B", 0, 0},        {1, "C", -270, 270},  // Latin P, K
+        {.wrap_period = {360, 0, 360}, .raise_zero_k = true, .mirror_negative_k = true}),
+    row(6,  u8"AGP630-800b"_cp1251,                  {0, "A", 0, 0},        {1, "B", -360, 360},   {0, "C", 0, 0},
+        {.wrap_period = {0, 360, 0}, .must_be_zero = VectorComponent::j}),
+    row(3,  u8"DMU-35M"_cp1251,                      {0, "A", 0, 0},        {1, "B", -15, 105},    {1, "C", -360, 360},
+        {.wrap_period = {0, 360, 360}}),
+    row(8,  u8"Kлеп. авт. Ipac"_cp1251,              {1, "A", -180, 180},   {0, "B*", -12, 12},    {0, "E*", -360, 360},  // Latin K, Ipac
+        {.wrap_period = {360, 0, 0}, .must_be_zero = VectorComponent::i}),
+    row(NO_KINEMATICS_TYPE, u8"none"_cp1251,         {0, "A", 0, 0},        {0, "B", 0, 0},        {0, "C", 0, 0}),
+};
+// Every row in place: a missing row would be zero-filled silently.
+static_assert([] {
+    for (const MachineRecord& r : machine_catalogue)
+        if (r.name[0] == '\0') return false;
+    return true;
+}());

@@ -1,0 +1,94 @@
+// The machine catalogue: the rows the dialog's LIST offers, row index = LIST index. A row is
+// plain data, all of it: what the dialog shows (name, fields, labels, limits) and what the
+// calculation driver does for the machine (its rules). No row carries code, so a row read from
+// a file can be the same kind of value as a built-in one; the member names are the names such a
+// file uses.
+#ifndef QIV_CATALOGUE_H
+#define QIV_CATALOGUE_H
+
+#include <cstdint>
+
+#include "kinematics.h"
+
+inline constexpr int MACHINE_NAME_SIZE = 32;
+inline constexpr int AXIS_LABEL_SIZE = 10;
+inline constexpr int AXIS_COUNT = 3;  // the first, second and third angle field: REAL_0..REAL_2
+inline constexpr int MACHINE_COUNT = 18;
+
+// A row's kinematic type as the catalogue writes it and `qivk machines` shows it: 0..8 the
+// solver's model, or one of these two.
+inline constexpr std::int32_t SPHERICAL_TYPE = 99;
+inline constexpr std::int32_t NO_KINEMATICS_TYPE = -1;
+
+// One angle field of a row.
+struct MachineAxis {
+    bool present;                 // in use: sensitive, limit-tested, shown in results, searched for
+                                  // in the instruction line; otherwise only its label is shown
+    char label[AXIS_LABEL_SIZE];  // ASCII, NUL-terminated
+    double min;                   // travel limits, degrees; min <= angle <= max is inside
+    double max;
+};
+
+enum class VectorComponent : std::int8_t { none, i, j, k };
+
+// When C (the third axis) is brought back within its own limits by one turn.
+enum class CTurn : std::int8_t {
+    none,
+    typed,   // to vector: the typed C1, before the computation
+    solved,  // to angles: the solver's C1, after the computation (C2 stays as the solver gave it)
+};
+
+// What the row reports after the computation.
+enum class RowReport : std::int8_t {
+    none,
+    extra_solutions,  // to angles: B3, C3 and B4, C4, which have no fields
+    one_to_one,       // both directions: the row's transform has a single solution
+    unreserved,       // no handling is reserved for the row: a message box, and nothing computed
+};
+
+// The driver's handling of one machine, beyond the plain model and the limit tests; each field
+// says in which direction and at which step it acts. A row that sets none gets the plain model.
+struct MachineRules {
+    // To vector: typed angle n is wrapped into [-p, p) first (wrap_angle); 0 leaves it as typed.
+    double wrap_period[AXIS_COUNT] = {0.0, 0.0, 0.0};
+    CTurn c_turn = CTurn::none;
+    // To angles: a k within TOLERANCE of 0 becomes 1, then a k below 0 becomes |k|; each is a
+    // warning. Nothing is normalised again.
+    bool raise_zero_k = false;
+    bool mirror_negative_k = false;
+    // To angles: a warning when this component is not within TOLERANCE of 0; nothing is changed.
+    VectorComponent must_be_zero = VectorComponent::none;
+    RowReport report = RowReport::none;
+};
+
+struct MachineRecord {
+    std::int32_t kinematic_type;    // 0..8, SPHERICAL_TYPE or NO_KINEMATICS_TYPE
+    char name[MACHINE_NAME_SIZE];   // Windows-1251, NUL-terminated
+    MachineAxis axes[AXIS_COUNT];
+    MachineRules rules;
+};
+
+extern const MachineRecord machine_catalogue[MACHINE_COUNT];
+
+// What the row's kinematic type means: the one reading of the catalogue's 99 and -1.
+constexpr Model machine_model(const MachineRecord& row) {
+    const std::int32_t type = row.kinematic_type;
+    if (type >= 0 && type < SOLVER_MODEL_COUNT) return static_cast<Model>(type);
+    return type == SPHERICAL_TYPE ? Model::spherical : Model::none;
+}
+
+// The converters take 0..8 as the solver's model and any negative type as the spherical
+// transform.
+inline constexpr std::int32_t CONVERTER_SPHERICAL_TYPE = -1;
+
+// The kinematic type the file-mode run hands to the converters for the row. The entry without
+// kinematics means something else here than in the dialog: the dialog computes nothing for it,
+// but file mode converts with the spherical transform, as for the spherical entry. The converters
+// know no "nothing"; the entry's -1 has always reached them unchanged, so every file converted
+// with "none" selected carries spherical coordinates, and files and scripts in use rely on that.
+constexpr std::int32_t converter_type(const MachineRecord& row) {
+    const Model model = machine_model(row);
+    return is_solver_model(model) ? solver_type(model) : CONVERTER_SPHERICAL_TYPE;
+}
+
+#endif
