@@ -14,9 +14,6 @@ namespace {
 constexpr int solution_counts[] = {2, 4, 4, 2, 1, 2, 2, 2, 2};
 static_assert(sizeof solution_counts / sizeof solution_counts[0] == 9, "one count per kinematic type 0..8");
 
-// A type no model has: the solver then only conditions the vector.
-constexpr int NO_MODEL = -1;
-
 constexpr double TURN = 360.0;
 
 constexpr const char* axis_letters[PATH_AXES] = {"A", "B", "C"};
@@ -120,18 +117,14 @@ void require_valid(const PathMachine& machine, const PathOptions& options) {
 
 PathSolved path_solve(int model, const double vector[3]) {
     PathSolved solved;
-    // The pole test reads the vector as the solver conditions it, before a model folds k or
+    // The pole test reads the vector as the solver conditions it, before a model mirrors k or
     // drops a component.
-    ToolAxis unit{vector[0], vector[1], vector[2]};
-    AngleSet unused{};
-    solve_kinematics(NO_MODEL, 1, unused, unit);
-    solved.unit[0] = unit.i;
-    solved.unit[1] = unit.j;
-    solved.unit[2] = unit.k;
+    for (int n = 0; n < 3; ++n) solved.unit[n] = vector[n];
+    condition_vector(solved.unit[0], solved.unit[1], solved.unit[2]);
 
     ToolAxis axis{vector[0], vector[1], vector[2]};
     AngleSet angles{};
-    solve_kinematics(model, 1, angles, axis);
+    solve_kinematics(model, TO_ANGLES, angles, axis);
     solved.solutions = path_solution_count(model);
     for (int s = 0; s < solved.solutions; ++s)
         for (int n = 0; n < PATH_AXES; ++n) solved.angles[s][n] = angles.slot[3 * s + n];
@@ -190,7 +183,7 @@ bool points_along(int model, const double* angles, const std::int32_t* turns, co
     AngleSet set{};
     for (int n = 0; n < PATH_AXES; ++n) set.slot[n] = angles[n] - TURN * turns[n];
     ToolAxis axis{0, 0, 0};
-    solve_kinematics(model, 0, set, axis);
+    solve_kinematics(model, TO_VECTOR, set, axis);
     // The angle between the two directions, well conditioned also when it is small.
     const double cx = unit[1] * axis.k - unit[2] * axis.j;
     const double cy = unit[2] * axis.i - unit[0] * axis.k;

@@ -97,7 +97,7 @@ void PathNcAnalysis::add(const PathNcLine& line) {
     AngleSet held{};
     for (int n = 0; n < PATH_AXES; ++n) held.slot[n] = line.angles[n];
     ToolAxis axis{0, 0, 0};
-    solve_kinematics(e.machine.model, 0, held, axis);
+    solve_kinematics(e.machine.model, TO_VECTOR, held, axis);
     row.vector[0] = axis.i;
     row.vector[1] = axis.j;
     row.vector[2] = axis.k;

@@ -44,7 +44,7 @@ Input generate(const PathMachine& m, Angles angles) {
         AngleSet set{};
         angles(r, set.slot[0], set.slot[1], set.slot[2]);
         ToolAxis axis{0, 0, 0};
-        solve_kinematics(m.model, 0, set, axis);
+        solve_kinematics(m.model, TO_VECTOR, set, axis);
         char text[128];
         std::snprintf(text, sizeof text, "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f", r * 0.01, r * 0.02, 5.0, axis.i, axis.j, axis.k);
         input.texts[r] = text;

@@ -51,7 +51,7 @@ inline Vec vector_of(int model, double a, double b, double c) {
     angles.slot[1] = b;
     angles.slot[2] = c;
     ToolAxis axis{0, 0, 0};
-    solve_kinematics(model, 0, angles, axis);
+    solve_kinematics(model, TO_VECTOR, angles, axis);
     return {axis.i, axis.j, axis.k};
 }
 

@@ -35,7 +35,7 @@ TEST(path_candidates, solved_as_the_conversion_solves) {
         for (const auto& v : vectors) {
             AngleSet angles{};
             ToolAxis axis{v[0], v[1], v[2]};
-            solve_kinematics(model, 1, angles, axis);
+            solve_kinematics(model, TO_ANGLES, angles, axis);
             const PathSolved solved = path_solve(model, v);
             ASSERT_EQ(solved.solutions, path_solution_count(model));
             for (int s = 0; s < solved.solutions; ++s)

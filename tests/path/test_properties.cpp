@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<PathMachine> machines() {
-    return {variaxis(), ac_table(), dmu50(), dmu125pb(), vstar(), fsqv(), pfp6k(), agp630(), ipac(),
+    return {variaxis(), ac_table(), mag3ex(), dmu50(), dmu125pb(), vstar(), fsqv(), pfp6k(), agp630(), ipac(),
             make_machine(3, NONE, {true, -15, 105}, {true, -360, 360}, "DMU-35M"),
             make_machine(0, {true, -120, 10}, NONE, {true, -200, 200}, "narrow C")};
 }
