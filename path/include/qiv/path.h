@@ -24,8 +24,9 @@ struct PathOptions {
                                      // (travel, jump), and vertical rows first take its C
     double start[PATH_AXES] = {};
     int solution = 0;                // 1..4: only that solution's forms are candidates; 0 all
-    // Rows held while the surviving paths still disagree about them; beyond, the best path so
-    // far is committed (PathSummary::committed_early).
+    // Rows held while the surviving paths still disagree about them; beyond, the older half
+    // follows the best path so far (PathSummary::committed_early). 50000 rows stay under 30 MiB
+    // on models with four solutions, room left for the caller's reading within 64 MiB.
     long max_pending_rows = 50000;
 };
 
