@@ -46,18 +46,6 @@ const char* base_fail_text(int status) {
     }
 }
 
-std::string temp_folder() {
-    for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
-        std::string value;
-        if (environment_variable(name, value) && !value.empty()) return value;
-    }
-#if defined(_WIN32)
-    return ".";
-#else
-    return "/tmp";
-#endif
-}
-
 bool is_regular_file(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFREG;
@@ -67,7 +55,9 @@ bool is_regular_file(const std::string& path) {
 
 std::string syslog_path() {
     std::string setting;
-    if (!environment_variable("QIV_SYSLOG", setting)) return temp_folder() + "/qiv_syslog.txt";
+    // Unset, the log stays in the session record: a shared file would grow without bound and
+    // belong to whoever ran first.
+    if (!environment_variable("QIV_SYSLOG", setting)) return {};
     return setting;
 }
 

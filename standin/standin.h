@@ -190,8 +190,8 @@ QIV_STANDIN_API bool read_dialog_file(const std::string& path, DialogState& dial
 // A path the module built with backslashes, in the platform's form.
 QIV_STANDIN_API std::string native_path(std::string_view host_path);
 
-// Where UF_print_syslog writes: the file named by QIV_SYSLOG; when unset, qiv_syslog.txt in the
-// temporary folder (TMPDIR, else /tmp); when set but empty, nowhere. Empty result: no file.
+// Where UF_print_syslog writes besides the session record: the file named by QIV_SYSLOG; when
+// unset or empty, nowhere. Empty result: no file.
 QIV_STANDIN_API std::string syslog_path();
 
 }  // namespace standin
