@@ -65,16 +65,16 @@ void print_table() {
 }
 
 void print_json() {
-    nlohmann::json rows = nlohmann::json::array();
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const MachineRow& m : machine_rows()) {
-        nlohmann::json axes = nlohmann::json::array();
+        nlohmann::ordered_json axes = nlohmann::ordered_json::array();
         for (int n = 0; n < 3; ++n) {
             const MachineAxis& a = m.axes[n];
             if (a.used) axes.push_back({{"field", "REAL_" + std::to_string(n)}, {"label", a.label}, {"min", a.min}, {"max", a.max}});
         }
         rows.push_back({{"number", m.number}, {"name", m.name}, {"kinematic_type", m.kinematic_type}, {"axes", axes}});
     }
-    std::printf("%s\n", nlohmann::json{{"machines", rows}}.dump(2).c_str());
+    std::printf("%s\n", nlohmann::ordered_json{{"machines", rows}}.dump(2).c_str());
 }
 
 }  // namespace

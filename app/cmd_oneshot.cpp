@@ -144,11 +144,11 @@ double field_value(const standin::SessionRecord& record, int n) {
 }
 
 void print_json(const standin::SessionRecord& record, const std::string& listing) {
-    nlohmann::json messages = nlohmann::json::array();
+    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
     for (const standin::MessageBoxRecord& box : record.boxes) messages.push_back(cp1251::to_utf8(box.text()));
-    nlohmann::json fields = nlohmann::json::object();
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (int n = 0; n < FIELD_COUNT; ++n) fields["REAL_" + std::to_string(n)] = field_value(record, n);
-    const nlohmann::json out = {{"listing", listing}, {"messages", messages}, {"fields", fields}};
+    const nlohmann::ordered_json out = {{"listing", listing}, {"messages", messages}, {"fields", fields}};
     std::printf("%s\n", out.dump(2).c_str());
 }
 

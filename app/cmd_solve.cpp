@@ -139,12 +139,12 @@ void print_table(const SolveRequest& req, const AngleSet& angles, const ToolAxis
 void print_json(const SolveRequest& req, const AngleSet& angles, const ToolAxis& axis) {
     const bool spherical = is_spherical_type(req.type);
     const int count = req.direction != 0 && !spherical ? SOLUTION_COUNT : 1;
-    nlohmann::json solutions = nlohmann::json::array();
+    nlohmann::ordered_json solutions = nlohmann::ordered_json::array();
     for (int s = 0; s < count; ++s)
         solutions.push_back({{"a", angles.slot[3 * s]}, {"b", angles.slot[3 * s + 1]}, {"c", angles.slot[3 * s + 2]}});
-    nlohmann::json machine = nullptr;
+    nlohmann::ordered_json machine = nullptr;
     if (req.row != NO_ROW) machine = {{"number", req.row}, {"name", machine_rows()[req.row].name}};
-    const nlohmann::json out = {
+    const nlohmann::ordered_json out = {
         {"machine", machine},
         {"kinematic_type", req.type},
         {"model", spherical ? "spherical" : req.type >= 0 && req.type <= 8 ? "machine" : "none"},

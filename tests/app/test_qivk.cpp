@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "../support/portable.h"
+#include "run_qivk.h"
 
 namespace {
 
 using portable::Outcome;
-
-Outcome run_qivk(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    portable::RunOptions options;
-    if (stdout_path != nullptr) options.stdout_path = stdout_path;
-    return portable::run_program(QIVK_PATH, args, options);
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
