@@ -166,6 +166,7 @@ int finish_output(std::string_view command) {
 
 Grammar::Grammar(std::string command, std::string synopsis, std::string description)
     : command_(std::move(command)), synopsis_(std::move(synopsis)), app_(std::move(description), command_) {
+    // The options every command takes.
     app_.set_help_flag("-h,--help", "show this help and exit");
     app_.set_version_flag("--version", version_text(), "show the version and exit");
     app_.get_formatter()->column_width(24);
@@ -187,6 +188,7 @@ void Grammar::operands(std::vector<std::string>& values, const std::string& name
 
 void Grammar::format(Format& format) {
     format_ = &format;
+    format_text_ = "text";
     option("--format", format_text_, "text|json", "text (the default) or json, for programs");
 }
 
@@ -247,10 +249,13 @@ bool Grammar::parse(int argc, char** argv, int& status) {
                 refuse_value("option", name, "unknown");
                 continue;
             }
-            options.push_back(arg);
+            // CLI11 gets name and value apart: it would take the next argument for "--to=".
+            options.push_back(name);
             if (take(option, name, name.size() < arg.size())) {
                 if (n + 1 >= argc) refuse(name, "needs a value");
                 else options.push_back(argv[++n]);
+            } else if (name.size() < arg.size()) {
+                options.push_back(arg.substr(name.size() + 1));
             }
         } else {
             // -m2 and -m 2; flags may share one dash.
@@ -305,7 +310,7 @@ bool Grammar::parse(int argc, char** argv, int& status) {
     }
     if (operands_ != nullptr) *operands_ = operands;  // also the empty ones CLI11 would drop
     if (format_ != nullptr) {
-        if (format_text_.empty() || format_text_ == "text") *format_ = Format::text;
+        if (format_text_ == "text") *format_ = Format::text;
         else if (format_text_ == "json") *format_ = Format::json;
         else {
             status = usage_error("--format", format_text_, "must be 'text' or 'json'");

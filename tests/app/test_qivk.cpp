@@ -172,6 +172,9 @@ TEST(qivk_solve, bad_input_is_one_line_naming_the_argument_and_status_2) {
         {"--to angles 0 0 1", "--type T or -m MACHINE: required"},
         {"--type 0 --to angles 0 0 1 --raw --format json", "--raw and --format json: give one, not both"},
         {"--type 0 --to angles 0 0 1 --format yaml", "--format 'yaml': must be 'text' or 'json'"},
+        {"--type 0 --to= 0 0 1", "--to '': must be 'angles' or 'vector'"},
+        {"--type 0 --to angles --format= 0 0 1", "--format '': must be 'text' or 'json'"},
+        {"--type -- --to angles 0 0 1", "--type '--': not an integer"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.args);
