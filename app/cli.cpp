@@ -107,6 +107,90 @@ bool looks_like_number(const std::string& arg) {
 
 bool is_flag(const CLI::Option* option) { return option->get_items_expected_max() == 0; }
 
+// The arguments of one command set apart before CLI11 sees them: CLI11 would take "-inf" for an
+// option, and the order of operands and options is free. Unknown options, missing values and
+// repeated options are found here too, so that each gets the one wording of usage errors.
+struct SortedArguments {
+    const CLI::App& app;
+    std::vector<std::string> options;   // for CLI11: names and values as separate arguments
+    std::vector<std::string> operands;  // in the order given
+    bool help = false, version = false;
+    std::string what, value, problem;   // the first mistake
+    bool has_value = false;
+    bool operands_only = false;
+    std::map<const CLI::Option*, int> seen;
+
+    explicit SortedArguments(const CLI::App& grammar) : app(grammar) {}
+
+    void refuse(std::string w, std::string p) {
+        if (!problem.empty()) return;
+        what = std::move(w), problem = std::move(p), has_value = false;
+    }
+    void refuse_value(std::string w, std::string v, std::string p) {
+        if (!problem.empty()) return;
+        what = std::move(w), value = std::move(v), problem = std::move(p), has_value = true;
+    }
+
+    // Returns whether the option's value is the next argument.
+    bool take(const CLI::Option* option, const std::string& typed, bool value_attached) {
+        if (option == app.get_help_ptr()) help = true;
+        else if (option == app.get_version_ptr()) version = true;
+        options.push_back(typed);
+        if (is_flag(option)) {
+            if (value_attached) refuse(typed, "takes no value");
+            return false;
+        }
+        // A repeated flag says the same again; a repeated value would overrule the first.
+        if (++seen[option] == 2) refuse(typed, "given twice");
+        return !value_attached;
+    }
+
+    // The value of typed in argv[n + 1]; returns the index of the last argument used.
+    int next_value(const std::string& typed, int argc, char** argv, int n) {
+        if (n + 1 >= argc) {
+            refuse(typed, "needs a value");
+            return n;
+        }
+        options.push_back(argv[n + 1]);
+        return n + 1;
+    }
+
+    // Reads argv[n]; returns the index of the last argument used.
+    int read(int argc, char** argv, int n) {
+        const std::string arg = argv[n];
+        if (operands_only || arg.size() < 2 || arg[0] != '-' || looks_like_number(arg)) {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            operands_only = true;
+        } else if (arg[1] == '-') {
+            // CLI11 gets name and value apart: it would take the next argument for "--to=".
+            const std::string name = arg.substr(0, arg.find('='));
+            const CLI::Option* option = app.get_option_no_throw(name);
+            if (option == nullptr) refuse_value("option", name, "unknown");
+            else if (take(option, name, name.size() < arg.size())) return next_value(name, argc, argv, n);
+            else if (!is_flag(option)) options.push_back(arg.substr(name.size() + 1));
+        } else {
+            // -m2 and -m 2; flags may share one dash.
+            for (std::size_t k = 1; k < arg.size(); ++k) {
+                const std::string name = std::string("-") + arg[k];
+                const CLI::Option* option = app.get_option_no_throw(name);
+                if (option == nullptr) {
+                    refuse_value("option", k == 1 ? arg : name, "unknown");
+                    break;
+                }
+                if (is_flag(option)) {
+                    take(option, name, false);
+                    continue;
+                }
+                if (take(option, name, k + 1 < arg.size())) return next_value(name, argc, argv, n);
+                options.push_back(arg.substr(k + 1));
+                break;
+            }
+        }
+        return n;
+    }
+};
+
 }  // namespace
 
 bool find_machine(const char* text, int& row) {
@@ -206,91 +290,20 @@ std::string Grammar::help() const {
 }
 
 bool Grammar::parse(int argc, char** argv, int& status) {
-    // Operands are set apart before CLI11 sees the arguments: CLI11 would take "-inf" for an
-    // option, and the order of operands and options is free. Unknown options, missing values and
-    // repeated options are found here too, so that each gets the one wording of usage errors.
-    std::vector<std::string> options, operands;
-    std::map<const CLI::Option*, int> seen;
-    bool help = false, version = false;
-    std::string what, value, problem;
-    bool has_value = false;
-    auto refuse = [&](std::string w, std::string p) {
-        if (!problem.empty()) return;
-        what = std::move(w), problem = std::move(p), has_value = false;
-    };
-    auto refuse_value = [&](std::string w, std::string v, std::string p) {
-        if (!problem.empty()) return;
-        what = std::move(w), value = std::move(v), problem = std::move(p), has_value = true;
-    };
-    // Returns whether option's value is the next argument.
-    auto take = [&](const CLI::Option* option, const std::string& typed, bool value_attached) {
-        if (option == app_.get_help_ptr()) help = true;
-        else if (option == app_.get_version_ptr()) version = true;
-        if (is_flag(option)) {
-            if (value_attached) refuse(typed, "takes no value");
-            return false;
-        }
-        // A repeated flag says the same again; a repeated value would overrule the first.
-        if (++seen[option] == 2) refuse(typed, "given twice");
-        return !value_attached;
-    };
-
-    bool operands_only = false;
-    for (int n = 1; n < argc; ++n) {
-        const std::string arg = argv[n];
-        if (operands_only || arg.size() < 2 || arg[0] != '-' || looks_like_number(arg)) {
-            operands.push_back(arg);
-        } else if (arg == "--") {
-            operands_only = true;
-        } else if (arg[1] == '-') {
-            const std::string name = arg.substr(0, arg.find('='));
-            const CLI::Option* option = app_.get_option_no_throw(name);
-            if (option == nullptr) {
-                refuse_value("option", name, "unknown");
-                continue;
-            }
-            // CLI11 gets name and value apart: it would take the next argument for "--to=".
-            options.push_back(name);
-            if (take(option, name, name.size() < arg.size())) {
-                if (n + 1 >= argc) refuse(name, "needs a value");
-                else options.push_back(argv[++n]);
-            } else if (name.size() < arg.size()) {
-                options.push_back(arg.substr(name.size() + 1));
-            }
-        } else {
-            // -m2 and -m 2; flags may share one dash.
-            for (std::size_t k = 1; k < arg.size(); ++k) {
-                const std::string name = std::string("-") + arg[k];
-                const CLI::Option* option = app_.get_option_no_throw(name);
-                if (option == nullptr) {
-                    refuse_value("option", k == 1 ? arg : name, "unknown");
-                    break;
-                }
-                if (is_flag(option)) {
-                    take(option, name, false);
-                    options.push_back(name);
-                    continue;
-                }
-                options.push_back(name);
-                if (take(option, name, k + 1 < arg.size())) {
-                    if (n + 1 >= argc) refuse(name, "needs a value");
-                    else options.push_back(argv[++n]);
-                } else {
-                    options.push_back(arg.substr(k + 1));
-                }
-                break;
-            }
-        }
-    }
-    if (help || version) {
-        std::fputs(help ? this->help().c_str() : (std::string(version_text()) + "\n").c_str(), stdout);
+    SortedArguments sorted(app_);
+    for (int n = 1; n < argc; ++n) n = sorted.read(argc, argv, n);
+    if (sorted.help || sorted.version) {
+        std::fputs(sorted.help ? help().c_str() : (std::string(version_text()) + "\n").c_str(), stdout);
         status = finish_output();
         return false;
     }
-    if (!problem.empty()) {
-        status = has_value ? usage_error(what, value, problem) : usage_error(what, problem);
+    if (!sorted.problem.empty()) {
+        status = sorted.has_value ? usage_error(sorted.what, sorted.value, sorted.problem)
+                                  : usage_error(sorted.what, sorted.problem);
         return false;
     }
+    std::vector<std::string>& options = sorted.options;
+    std::vector<std::string>& operands = sorted.operands;
     if (operands_ == nullptr && !operands.empty()) {
         status = usage_error("argument", operands.front(), "unexpected");
         return false;
