@@ -270,6 +270,16 @@ void Grammar::operands(std::vector<std::string>& values, const std::string& name
     app_.add_option(name, values, help)->type_name("");
 }
 
+CLI::Option* Grammar::machine(std::string& text, const std::string& help) {
+    return option("-m,--machine", text, "MACHINE", help);
+}
+
+bool Grammar::machine_row(const std::string& text, int& row, int& status) const {
+    if (find_machine(text.c_str(), row)) return true;
+    status = usage_error("-m", text, unknown_machine(text.c_str()));
+    return false;
+}
+
 void Grammar::format(Format& format) {
     format_ = &format;
     format_text_ = "text";

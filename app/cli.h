@@ -45,6 +45,10 @@ public:
     CLI::Option* flag(const std::string& names, bool& value, const std::string& help);
     // The operands in the order given; only a declared command takes any.
     void operands(std::vector<std::string>& values, const std::string& name, const std::string& help);
+    // -m,--machine MACHINE; help says what the machine is for.
+    CLI::Option* machine(std::string& text, const std::string& help);
+    // The row text names, or false with the usage error's exit status in status.
+    bool machine_row(const std::string& text, int& row, int& status) const;
     // --format text|json, text when not given.
     void format(Format& format);
     // Text after the option list in the help.

@@ -82,7 +82,7 @@ struct Arguments {
 // PARSED when the request is complete, otherwise the exit status (help printed or bad usage).
 int parse_arguments(const FileCommand& cmd, int argc, char** argv, Arguments& args, Request& req) {
     Grammar grammar(cmd.name, "-m MACHINE FILE [-o PATH | -o -] [-j N]", description(cmd));
-    CLI::Option* machine = grammar.option("-m,--machine", args.machine, "MACHINE",
+    CLI::Option* machine = grammar.machine(args.machine,
         "a catalogue row, by number 0..17 or by name (see\n"
         "'qivk machines'); the spherical entry and 'none' use the\n"
         "spherical transform");
@@ -104,8 +104,7 @@ int parse_arguments(const FileCommand& cmd, int argc, char** argv, Arguments& ar
         req.jobs = static_cast<int>(value);
     }
     if (machine->count() == 0) return grammar.usage_error("-m", "required");
-    if (!find_machine(args.machine.c_str(), req.row))
-        return grammar.usage_error("-m", args.machine, unknown_machine(args.machine.c_str()));
+    if (int status = EXIT_USAGE; !grammar.machine_row(args.machine, req.row, status)) return status;
     if (output->count() != 0) {
         if (args.output.empty()) return grammar.usage_error("-o", args.output, "needs a path or '-'");
         req.output = args.output.c_str();

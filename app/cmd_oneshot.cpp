@@ -62,7 +62,7 @@ bool angle_field_used(int row, int axis) { return machine_rows()[row].axes[axis]
 int parse_request(const Command& command, Grammar& grammar, int argc, char** argv, Request& request) {
     std::string machine, to;
     CLI::Option* machine_option =
-        grammar.option("-m,--machine", machine, "MACHINE", "a catalogue row, by number 0..17 or by name");
+        grammar.machine(machine, "a catalogue row, by number 0..17 or by name");
     CLI::Option* to_option = nullptr;
     if (command.input == Input::line)
         to_option = grammar.option("--to", to, "angles|vector", "the direction the line is calculated in");
@@ -74,7 +74,7 @@ int parse_request(const Command& command, Grammar& grammar, int argc, char** arg
     if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
 
     if (machine_option->count() == 0) return grammar.usage_error("-m", "required");
-    if (!find_machine(machine.c_str(), request.row)) return grammar.usage_error("-m", machine, unknown_machine(machine.c_str()));
+    if (int status = EXIT_USAGE; !grammar.machine_row(machine, request.row, status)) return status;
     if (command.input == Input::line) {
         if (to_option->count() == 0) return grammar.usage_error("--to", "required");
         if (to == "angles") request.direction = 1;

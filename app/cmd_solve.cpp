@@ -50,7 +50,7 @@ int parse_request(int argc, char** argv, SolveRequest& req) {
     CLI::Option* type_option = grammar.option("--type", type, "T",
         "kinematic type: 0..8 a machine model, 99 or negative the\n"
         "spherical transform, anything else no model");
-    CLI::Option* machine_option = grammar.option("-m,--machine", machine, "MACHINE",
+    CLI::Option* machine_option = grammar.machine(machine,
         "the kinematic type of a catalogue row, by number 0..17 or\n"
         "by name (see 'qivk machines'; letter case and Latin and\n"
         "Cyrillic look-alikes do not count)");
@@ -67,8 +67,8 @@ int parse_request(int argc, char** argv, SolveRequest& req) {
         return grammar.usage_error("--type and -m", "give one, not both");
     if (type_option->count() != 0 && !parse_int(type, req.type))
         return grammar.usage_error("--type", type, "not an integer");
-    if (machine_option->count() != 0 && !find_machine(machine.c_str(), req.row))
-        return grammar.usage_error("-m", machine, unknown_machine(machine.c_str()));
+    if (int status = EXIT_USAGE; machine_option->count() != 0 && !grammar.machine_row(machine, req.row, status))
+        return status;
     if (type_option->count() == 0 && machine_option->count() == 0)
         return grammar.usage_error("--type T or -m MACHINE", "required");
     if (to_option->count() == 0) return grammar.usage_error("--to", "required");
