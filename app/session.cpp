@@ -159,6 +159,18 @@ bool run_module_session(const std::string& module_path, const standin::SessionOp
     return true;
 }
 
+std::string session_failure(const standin::SessionRecord& record) {
+    std::string why = "the module did not open its dialog";
+    for (const standin::MessageBoxRecord& box : record.boxes) {
+        std::string text = cp1251::to_utf8(box.text());
+        for (char& ch : text)
+            if (ch == '\n') ch = ' ';
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!text.empty()) why += ": " + text;
+    }
+    return why;
+}
+
 bool run_actions(const std::vector<standin::Action>& actions, std::FILE* out, standin::SessionRecord& record,
                  std::string& error) {
     standin::SessionOptions options;

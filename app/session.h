@@ -29,6 +29,10 @@ std::string default_module_path();
 bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
                         standin::SessionRecord& record, std::string& error);
 
+// Why a session that opened no dialog calculated nothing, with the module's own message when it
+// showed one.
+std::string session_failure(const standin::SessionRecord& record);
+
 // A session fed by a fixed list of actions, its listing writes and message boxes printed to out as
 // they come (out null: nothing printed).
 bool run_actions(const std::vector<standin::Action>& actions, std::FILE* out, standin::SessionRecord& record,
