@@ -10,6 +10,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "cp1251.h"
+#include "kinematics.h"
 #include "machine_rows.h"
 #include "session.h"
 
