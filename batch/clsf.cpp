@@ -14,6 +14,8 @@
 #include "convert.h"
 #include "convert_common.h"
 #include "fast_numbers.h"
+#include "record_reading.h"
+#include "records.h"
 
 namespace {
 
@@ -62,11 +64,15 @@ bool scan_fields(const char* rest, const char* end, double* v) {
 
 // x y z i j k behind the record word. A record with fewer numbers, or with one that is not
 // finite, is no motion record to convert.
-bool read_tool_axis(const char* text, std::size_t length, ToolAxis& axis) {
+bool read_motion_fields(const char* text, std::size_t length, double* v) {
     const char* rest = motion_record_rest(text, length);
     if (rest == nullptr) return false;
+    return read_plain_fields(rest, text + length, v) || scan_fields(rest, text + length, v);
+}
+
+bool read_tool_axis(const char* text, std::size_t length, ToolAxis& axis) {
     double v[FIELD_COUNT];
-    if (!read_plain_fields(rest, text + length, v) && !scan_fields(rest, text + length, v)) return false;
+    if (!read_motion_fields(text, length, v)) return false;
     axis = ToolAxis{v[3], v[4], v[5]};
     return true;
 }
@@ -207,4 +213,50 @@ ConversionResult convert_clsf_stream(const ConversionOptions& options, std::FILE
 ConversionResult convert_clsf_file(const ConversionOptions& options, const std::filesystem::path& input_path,
                                    const std::filesystem::path& output_path) {
     return convert_between_paths(convert_clsf_stream, options, input_path, output_path);
+}
+
+namespace {
+
+// The chunk's records, their lines counted from the chunk's start.
+void read_chunk_records(const Chunk& chunk, ClsfRecordBlock& block, PieceLines& lines) {
+    block.records.clear();
+    lines = PieceLines{};
+    const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
+    for (std::size_t at = 0; at < chunk.size;) {
+        const char* piece = chunk.text + at;
+        const std::size_t length = piece_length(piece, chunk.size - at, true);
+        at += length;
+        const std::size_t text = text_length(piece, length, may_hold_nul);
+        ClsfRecord record;
+        if (read_motion_fields(piece, text, record.fields)) {
+            record.line = lines.line();
+            record.text = record_text(piece, text);
+            block.records.push_back(record);
+        }
+        lines.count(piece, length);
+    }
+}
+
+}  // namespace
+
+ConversionResult read_clsf_records(std::FILE* input, int jobs, const ClsfRecordSteps& steps) {
+    static_assert(RECORD_BLOCK_SLOTS == MAX_CHUNKS_IN_FLIGHT, "a block per chunk in flight");
+    std::vector<ClsfRecordBlock> blocks(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
+    std::vector<PieceLines> block_lines(MAX_CHUNKS_IN_FLIGHT);
+    PieceLines lines;  // of the blocks before
+    ChunkSteps chunk_steps;
+    chunk_steps.first = [&](Chunk& chunk) {
+        keep_output_empty(chunk);
+        ClsfRecordBlock& block = blocks[chunk.slot];
+        block.slot = chunk.slot;
+        read_chunk_records(chunk, block, block_lines[chunk.slot]);
+        if (steps.first) steps.first(block);
+    };
+    chunk_steps.in_order = [&](Chunk& chunk) {
+        ClsfRecordBlock& block = blocks[chunk.slot];
+        for (ClsfRecord& record : block.records) record.line += lines.ended;
+        lines.follow(block_lines[chunk.slot]);
+        if (steps.in_order) steps.in_order(block);
+    };
+    return conversion_result(run_chunks(input, input, jobs, chunk_steps));
 }

@@ -13,6 +13,8 @@
 #include "convert_common.h"
 #include "extract.h"
 #include "fast_numbers.h"
+#include "record_reading.h"
+#include "records.h"
 
 namespace {
 
@@ -184,4 +186,30 @@ ConversionResult convert_nc_stream(const ConversionOptions& options, std::FILE* 
 ConversionResult convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
                                     const std::filesystem::path& output_path) {
     return convert_between_paths(convert_nc_stream, options, input_path, output_path);
+}
+
+ConversionResult read_nc_lines(std::FILE* input, int jobs, const std::function<void(const NcLine&)>& visit) {
+    NcState state;
+    PieceLines lines;
+    std::vector<std::vector<LineWords>> words(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
+    ChunkSteps steps;
+    steps.first = [&](Chunk& chunk) {
+        keep_output_empty(chunk);
+        read_chunk_words(chunk, words[chunk.slot]);
+    };
+    steps.in_order = [&](Chunk& chunk) {
+        resolve_angles(state, words[chunk.slot]);
+        const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
+        for (const LineWords& piece_words : words[chunk.slot]) {
+            const char* piece = chunk.text + piece_words.begin;
+            NcLine line;
+            line.line = lines.line();
+            line.continues_line = lines.open;
+            for (int n = 0; n < AXIS_COUNT; ++n) line.angles[n] = piece_words.angle[n];
+            line.text = record_text(piece, text_length(piece, piece_words.length, may_hold_nul));
+            visit(line);
+            lines.count(piece, piece_words.length);
+        }
+    };
+    return conversion_result(run_chunks(input, input, jobs, steps));
 }

@@ -21,17 +21,26 @@ const char* motion_record_rest(const char* piece) {
     return nullptr;
 }
 
-bool read_tool_axis(const char* piece, ToolAxis& axis) {
+}  // namespace
+
+bool reference_read_motion_record(const char* piece, double* v) {
     const char* rest = motion_record_rest(piece);
     if (rest == nullptr) return false;
     char fields[LINE_PIECE_SIZE];
     std::snprintf(fields, sizeof fields, "%s", rest);
     for (char* c = fields; *c != '\0'; ++c)
         if (*c == ',' || *c == '/') *c = ' ';
-    double v[6];
     if (!reference_read_numbers(fields, v, 6)) return false;
-    for (double x : v)
-        if (!std::isfinite(x)) return false;
+    for (int n = 0; n < 6; ++n)
+        if (!std::isfinite(v[n])) return false;
+    return true;
+}
+
+namespace {
+
+bool read_tool_axis(const char* piece, ToolAxis& axis) {
+    double v[6];
+    if (!reference_read_motion_record(piece, v)) return false;
     axis = ToolAxis{v[3], v[4], v[5]};
     return true;
 }

@@ -43,6 +43,17 @@ ConversionResult reference_convert_clsf_file(const ConversionOptions& options, c
 ConversionResult reference_convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
                                               const std::filesystem::path& output_path);
 
+// One piece read the plain way, for the tests of the product's record readers: the six numbers
+// of a motion record (false when the piece is none), and an NC piece's mode and angles, which
+// carry over from piece to piece (previous holds the angles after the piece).
+bool reference_read_motion_record(const char* piece, double* fields);
+struct ReferenceNcState {
+    double mode = 90;  // G90
+    double current[3] = {0, 0, 0};
+    double previous[3] = {0, 0, 0};
+};
+void reference_read_nc_angles(ReferenceNcState& state, const char* piece);
+
 ConversionResult reference_convert_clsf_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);
 ConversionResult reference_convert_nc_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);
 

@@ -31,6 +31,21 @@ void read_axis_words(const char* piece, double* current) {
             reference_read_finite(run, current[n]);
 }
 
+}  // namespace
+
+void reference_read_nc_angles(ReferenceNcState& state, const char* piece) {
+    read_positioning_mode(piece, state.mode);
+    if (state.mode == INCREMENTAL_MODE)
+        for (double& a : state.current) a = 0;
+    read_axis_words(piece, state.current);
+    for (int n = 0; n < 3; ++n) {
+        if (state.mode == INCREMENTAL_MODE) state.current[n] += state.previous[n];
+        state.previous[n] = state.current[n];
+    }
+}
+
+namespace {
+
 bool write_annotated(std::FILE* output, char* piece, std::size_t length, const ToolAxis& axis) {
     blank_line_ends(piece, length);
     return std::fwrite(piece, 1, length, output) == length &&
@@ -40,22 +55,13 @@ bool write_annotated(std::FILE* output, char* piece, std::size_t length, const T
 int convert_nc(const ConversionOptions& options, std::FILE* input, std::FILE* output) {
     const int kinematic_type = options.kinematic_type;
     const int direction = options.direction;
-    double mode = ABSOLUTE_MODE;
-    double current[3] = {0, 0, 0};
-    double previous[3] = {0, 0, 0};
+    ReferenceNcState state;
     AngleSet angles{};
     int count = 0;
     char piece[LINE_PIECE_SIZE];
     for (std::size_t length; (length = read_piece(piece, sizeof piece, input)) > 0;) {
-        read_positioning_mode(piece, mode);
-        if (mode == INCREMENTAL_MODE)
-            for (double& a : current) a = 0;
-        read_axis_words(piece, current);
-        for (int n = 0; n < 3; ++n) {
-            if (mode == INCREMENTAL_MODE) current[n] += previous[n];
-            previous[n] = current[n];
-            angles.slot[n] = current[n];
-        }
+        reference_read_nc_angles(state, piece);
+        for (int n = 0; n < 3; ++n) angles.slot[n] = state.previous[n];
         ToolAxis axis{};
         convert_angles(kinematic_type, direction, angles, axis);
         if (!write_annotated(output, piece, length, axis)) return CONVERT_WRITE_FAILED;
