@@ -145,14 +145,20 @@ struct SortedArguments {
         return !value_attached;
     }
 
-    // The value of typed in argv[n + 1]; returns the index of the last argument used.
-    int next_value(const std::string& typed, int argc, char** argv, int n) {
-        if (n + 1 >= argc) {
-            refuse(typed, "needs a value");
-            return n;
+    // The wanted values of typed in argv[n + 1] on; returns the index of the last argument used.
+    int next_values(const std::string& typed, int wanted, int argc, char** argv, int n) {
+        if (n + wanted >= argc) {
+            refuse(typed, wanted == 1 ? "needs a value" : "needs " + std::to_string(wanted) + " values");
+            return argc - 1;
         }
-        options.push_back(argv[n + 1]);
-        return n + 1;
+        for (int k = 1; k <= wanted; ++k) options.push_back(argv[n + k]);
+        return n + wanted;
+    }
+
+    // An option of several values with the first attached (--start=1 2 3): the others follow.
+    int more_values(const CLI::Option* option, const std::string& typed, int argc, char** argv, int n) {
+        const int wanted = option->get_items_expected_min() - 1;
+        return wanted > 0 ? next_values(typed, wanted, argc, argv, n) : n;
     }
 
     // Reads argv[n]; returns the index of the last argument used.
@@ -167,8 +173,12 @@ struct SortedArguments {
             const std::string name = arg.substr(0, arg.find('='));
             const CLI::Option* option = app.get_option_no_throw(name);
             if (option == nullptr) refuse_value("option", name, "unknown");
-            else if (take(option, name, name.size() < arg.size())) return next_value(name, argc, argv, n);
-            else if (!is_flag(option)) options.push_back(arg.substr(name.size() + 1));
+            else if (take(option, name, name.size() < arg.size()))
+                return next_values(name, option->get_items_expected_min(), argc, argv, n);
+            else if (!is_flag(option)) {
+                options.push_back(arg.substr(name.size() + 1));
+                return more_values(option, name, argc, argv, n);
+            }
         } else {
             // -m2 and -m 2; flags may share one dash.
             for (std::size_t k = 1; k < arg.size(); ++k) {
@@ -182,9 +192,10 @@ struct SortedArguments {
                     take(option, name, false);
                     continue;
                 }
-                if (take(option, name, k + 1 < arg.size())) return next_value(name, argc, argv, n);
+                if (take(option, name, k + 1 < arg.size()))
+                    return next_values(name, option->get_items_expected_min(), argc, argv, n);
                 options.push_back(arg.substr(k + 1));
-                break;
+                return more_values(option, name, argc, argv, n);
             }
         }
         return n;
@@ -263,6 +274,11 @@ CLI::Option* Grammar::option(const std::string& names, std::string& value, const
 
 CLI::Option* Grammar::flag(const std::string& names, bool& value, const std::string& help) {
     return app_.add_flag(names, value, help);
+}
+
+CLI::Option* Grammar::values(const std::string& names, std::vector<std::string>& values, int count,
+                             const std::string& value_names, const std::string& help) {
+    return app_.add_option(names, values, help)->expected(count)->type_name(value_names);
 }
 
 void Grammar::operands(std::vector<std::string>& values, const std::string& name, const std::string& help) {

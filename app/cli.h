@@ -42,6 +42,9 @@ public:
 
     CLI::Option* option(const std::string& names, std::string& value, const std::string& value_name,
                         const std::string& help);
+    // An option of count values, each the next argument whatever it looks like (--start -5 0 90).
+    CLI::Option* values(const std::string& names, std::vector<std::string>& values, int count,
+                        const std::string& value_names, const std::string& help);
     CLI::Option* flag(const std::string& names, bool& value, const std::string& help);
     // The operands in the order given; only a declared command takes any.
     void operands(std::vector<std::string>& values, const std::string& name, const std::string& help);

@@ -21,6 +21,7 @@ constexpr Command commands[] = {
     {"solve", cmd_solve, "one raw conversion with the kinematic core"},
     {"clsf", cmd_clsf, "annotate a CLSF file with the angles of every motion record"},
     {"nc", cmd_nc, "annotate an NC program with the tool vector of every line"},
+    {"path", cmd_path, "check a whole CLSF path or NC program against a machine's limits"},
     {"dialog", cmd_dialog, "run the module's dialog in the stand-in host"},
     {"angles", cmd_angles, "the dialog's angles for one tool vector"},
     {"vector", cmd_vector, "the dialog's tool vector for one set of angles"},

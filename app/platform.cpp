@@ -11,6 +11,8 @@
 #  endif
 #  include <windows.h>
 #  include <shellapi.h>
+#  include <fcntl.h>
+#  include <io.h>
 #endif
 
 #if defined(_WIN32)
@@ -79,5 +81,23 @@ bool set_environment(const char* name, const std::string& value) {
     return _putenv_s(name, value.c_str()) == 0;
 #else
     return setenv(name, value.c_str(), 1) == 0;
+#endif
+}
+
+void use_binary_standard_output() {
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+#if defined(_WIN32)
+    // rename() refuses an existing target there.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return false;
+#else
+    std::filesystem::rename(from, to, error);
+    return !error;
 #endif
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // The command line in UTF-8, whatever code page the platform hands to main; storage keeps the texts
@@ -21,6 +22,12 @@ void use_utf8_terminal();
 // A file name given in UTF-8, in the platform's form.
 std::filesystem::path file_path(const std::string& utf8);
 std::FILE* open_file(const std::string& utf8, const char* mode);
+
+// Standard output in binary mode, so that LF reaches a file as LF (Windows' text mode writes CR LF).
+void use_binary_standard_output();
+
+// Gives the file from the name to, replacing a file there. False with error when it failed.
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
 // Sets a variable of the process environment, for the module that qivk loads afterwards.
 bool set_environment(const char* name, const std::string& value);
