@@ -119,7 +119,7 @@ TEST(qivk_grammar, option_spellings_and_operand_forms_are_equivalent) {
 }
 
 TEST(qivk_grammar, version_and_help_of_every_command) {
-    for (const char* command : {"", "machines", "solve", "clsf", "nc", "dialog", "angles", "vector", "line"}) {
+    for (const char* command : {"", "machines", "solve", "clsf", "nc", "path", "dialog", "angles", "vector", "line"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> args;
         if (*command != '\0') args.push_back(command);

@@ -209,6 +209,8 @@ TEST(options, start_step_and_threads) {
     ASSERT_EQ(started.size(), plain.size());
     EXPECT_EQ(started[1], "3,0.00000000,0.00000000,1.00000000,0.00000000,0.00000000,-90.00000000,1,pole");
     EXPECT_EQ(plain[1].substr(plain[1].rfind(',') + 1), "pole");
+    // The three values follow the option whatever they look like, also behind "--start=".
+    EXPECT_EQ(lines_of(rows({"--max-step=1", "--start=0", "0", "-90"})), started);
     // With a step of 1 degree allowed, every move of the sweep is a jump.
     for (std::size_t n = 2; n + 1 < started.size(); ++n) EXPECT_NE(started[n].find("jump"), std::string::npos) << started[n];
 }
