@@ -27,8 +27,11 @@ namespace {
 constexpr const char* COMMAND = "qivk path";
 constexpr int EXIT_DOES_NOT_FIT = 3;
 constexpr int MAX_JOBS = 256;
-// Solving the records beyond a few threads gains nothing: the pass over the rows is one thread.
+// Solving the records on more than a few threads gains nothing, since the pass over the rows is
+// one thread; each thread more only keeps more blocks of records in memory (at 8 the worst case
+// stays well under 64 MiB next to the rows the analysis holds).
 constexpr unsigned DEFAULT_JOBS_CAP = 4;
+constexpr int JOBS_USED_CAP = 8;
 
 enum class Kind { clsf, nc };
 
@@ -121,8 +124,8 @@ int parse_request(int argc, char** argv, Request& req) {
         "clsf: only solution N's forms are candidates, as a\n"
         "controller told always to take solution N");
     CLI::Option* jobs_option = grammar.option("-j,--jobs", jobs, "N",
-        "solve the records on N threads (default: the cores, at most\n"
-        "4); the result is the same whatever N is");
+        "solve the records on N threads (at most 8 are used; default:\n"
+        "the cores, at most 4); the result is the same whatever N is");
     grammar.operands(operands, "clsf|nc FILE", "what FILE is: a CLSF file or an NC program; then FILE");
     grammar.footer(FOOTER);
     if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
@@ -172,6 +175,7 @@ int parse_request(int argc, char** argv, Request& req) {
     req.jobs = default_jobs();
     if (jobs_option->count() != 0 && !whole_number(jobs, 1, MAX_JOBS, req.jobs))
         return grammar.usage_error("-j", jobs, "expected a whole number of threads from 1 to 256");
+    if (req.jobs > JOBS_USED_CAP) req.jobs = JOBS_USED_CAP;
 
     // The machine first, then the solution against the machine's model.
     const PathMachine m = path_machine(machine_rows()[req.row]);
