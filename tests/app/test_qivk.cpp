@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
+#include "support/portable.h"
+#include "support/run.h"
 
 namespace {
 
-using portable::Outcome;
+using support::Outcome;
 
 Outcome run_qivk(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    portable::RunOptions options;
+    support::RunOptions options;
     if (stdout_path != nullptr) options.stdout_path = stdout_path;
-    return portable::run_program(QIVK_PATH, args, options);
+    return support::run_program(QIVK_PATH, args, options);
 }
 
 std::vector<std::string> words(const std::string& line) {

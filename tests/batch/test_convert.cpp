@@ -33,7 +33,7 @@ struct Conversion {
 using converter = int (*)(int, int, const char*, const char*);
 
 Conversion convert(converter run, int kinematic_type, int direction, const std::string& input) {
-    scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    Scratch dir;
     write_bytes(dir.file("in"), input);
     set_env("SOURCE_DATE_EPOCH", EPOCH);
     testing::internal::CaptureStderr();
@@ -261,7 +261,7 @@ struct FailureCase {
 class conversion_failures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(conversion_failures, missing_input_is_minus_1_and_creates_nothing) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     std::string in = dir.file("missing%s.cls");  // a '%' in a name must not be read as a format
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetParam().run(0, 1, in.c_str(), dir.file("out.log").c_str()), CONVERT_INPUT_FAILED);
@@ -271,7 +271,7 @@ TEST_P(conversion_failures, missing_input_is_minus_1_and_creates_nothing) {
 }
 
 TEST_P(conversion_failures, directory_input_is_minus_1_and_creates_nothing) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetParam().run(0, 1, dir.path.string().c_str(), dir.file("out.log").c_str()), CONVERT_INPUT_FAILED);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(u8"на 'чтение'"_cp1251), std::string::npos);
@@ -279,7 +279,7 @@ TEST_P(conversion_failures, directory_input_is_minus_1_and_creates_nothing) {
 }
 
 TEST_P(conversion_failures, unwritable_output_is_minus_2) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\n");
     std::string out = dir.file("no/such/folder/in.log");
     testing::internal::CaptureStderr();
@@ -289,7 +289,7 @@ TEST_P(conversion_failures, unwritable_output_is_minus_2) {
 }
 
 TEST_P(conversion_failures, output_equal_to_input_is_refused) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), dir.file("in").c_str()), CONVERT_OUTPUT_FAILED);
@@ -308,7 +308,7 @@ TEST_P(conversion_failures, output_equal_to_input_is_refused) {
 #ifndef _WIN32
 // A full disk: every write lands in the stream's buffer, and the failure shows at the flush.
 TEST_P(conversion_failures, full_disk_is_minus_3_never_a_count) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     write_bytes(dir.file("in"), "GOTO/1,2,3,0,0,1\nA10\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetParam().run(0, 1, dir.file("in").c_str(), "/dev/full"), CONVERT_WRITE_FAILED);
@@ -317,7 +317,7 @@ TEST_P(conversion_failures, full_disk_is_minus_3_never_a_count) {
 
 // A failure in the middle of a long conversion stops it there.
 TEST_P(conversion_failures, full_disk_on_a_long_input_is_minus_3) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     std::string input;
     for (int n = 0; n < 20000; ++n) input += "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000\n";
     write_bytes(dir.file("in"), input);
@@ -330,7 +330,7 @@ TEST_P(conversion_failures, full_disk_on_a_long_input_is_minus_3) {
 // The module names its files the Windows way; a backslash separates folders on every platform,
 // also where the input and the output are the same file.
 TEST_P(conversion_failures, backslash_paths_name_folders_everywhere) {
-    scratch_dir dir(GetParam().id);
+    Scratch dir;
     std::filesystem::create_directories(dir.path / "sub");
     write_bytes((dir.path / "sub" / "in").string(), "GOTO/1,2,3,0,0,1\n");
     const std::string in = dir.path.string() + "\\sub\\in";
@@ -350,7 +350,7 @@ TEST(conversion_date, falls_back_to_now_without_an_integer_epoch) {
     // The last one is past the years an int holds.
     for (const char* epoch : {"", "soon", "17e8", "99999999999999999999999", "67768036191676800"}) {
         set_env("SOURCE_DATE_EPOCH", epoch);
-        scratch_dir dir("date");
+        Scratch dir;
         write_bytes(dir.file("in"), "");
         convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
         std::string out = read_text(dir.file("out"));
@@ -381,7 +381,7 @@ TEST(conversion_date, epoch_before_1970_after_3000_and_on_leap_days) {
     };
     for (const auto& c : cases) {
         set_env("SOURCE_DATE_EPOCH", c.epoch);
-        scratch_dir dir("calendar");
+        Scratch dir;
         write_bytes(dir.file("in"), "");
         convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str());
         const std::string out = read_text(dir.file("out"));

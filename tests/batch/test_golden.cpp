@@ -29,7 +29,7 @@ TEST_P(golden, output_is_byte_exact) {
     const GoldenCase& c = GetParam();
     const std::filesystem::path folder = source_dir() / "tests" / "golden" / c.folder;
     const std::filesystem::path expected_path = folder / "expected.log";
-    scratch_dir dir(std::string(c.folder).replace(std::string(c.folder).find('/'), 1, "_"));
+    Scratch dir;
     const std::string input = read_bytes(folder / c.input);
     ASSERT_FALSE(input.empty()) << folder / c.input;
     if (cr_hidden_by_text_mode(input)) GTEST_SKIP() << CR_HIDDEN;

@@ -13,7 +13,7 @@ using namespace batch_test;
 
 // The annotations of a conversion, each line's own text cut off.
 std::string annotations(const std::string& program) {
-    scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    Scratch dir;
     write_bytes(dir.file("in"), program);
     EXPECT_GE(convert_nc_program(0, 0, dir.file("in").c_str(), dir.file("out").c_str()), 0);
     std::string output = read_text(dir.file("out"));
@@ -32,7 +32,7 @@ TEST(wide_pieces, infinite_runs_leave_angle_and_mode) {
 }
 
 TEST(wide_pieces, non_finite_clsf_axis_copied) {
-    scratch_dir dir("wide_clsf");
+    Scratch dir;
     std::string record = "GOTO/1,2,3,0,0," + std::string(400, '9') + "\n";
     write_bytes(dir.file("in"), record);
     EXPECT_EQ(convert_clsf_file(0, 1, dir.file("in").c_str(), dir.file("out").c_str()), 1);
