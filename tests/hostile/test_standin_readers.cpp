@@ -21,7 +21,8 @@ TEST(standin_readers, number_with_a_nul_inside_is_no_number) {
 
 TEST(standin_readers, dialog_file_value_with_a_nul_inside_is_malformed) {
     const support::Scratch dir;
-    const std::string path = dir.file("nul.dlg");
+    // Not "nul.dlg": on Windows NUL is the null device, whatever extension follows it.
+    const std::string path = dir.file("value.dlg");
     const std::string good = "dialog T\nreal REAL_0 1 0.5 A\n";
     std::string bad = "dialog T\nreal REAL_0 1 0.5";
     bad += '\0';

@@ -84,12 +84,37 @@ inline std::string as_text(const std::string& bytes) {
     return out;
 }
 
+#if defined(_WIN32)
+namespace detail {
+// folder in the \\?\ form, which the file functions take past 260 characters (std::filesystem of
+// MinGW does not). Read-only files go too, as they do on POSIX systems.
+inline void remove_long_tree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = folder + L"\\" + name;
+            const DWORD attributes = entry.dwFileAttributes;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(child.c_str());
+            else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) RemoveDirectoryW(child.c_str());  // a link, not its target
+            else remove_long_tree(child);
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+}  // namespace detail
+#endif
+
 // Removes a folder and everything in it, also below the 260-character limit of Windows paths.
 inline void remove_tree(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 #if defined(_WIN32)
-    if (error) std::filesystem::remove_all(L"\\\\?\\" + std::filesystem::absolute(folder).wstring(), error);
+    if (error) detail::remove_long_tree(L"\\\\?\\" + std::filesystem::absolute(folder).make_preferred().wstring());
 #endif
 }
 
