@@ -129,9 +129,16 @@ Ended run(const std::string& program, const std::vector<std::string>& args, cons
     auto pause = std::chrono::microseconds(100);
     while ((waited = waitpid(pid, &wstatus, WNOHANG)) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waited = waitpid(pid, &wstatus, 0);
             ended.timed_out = true;
+            // TERM first: a program under valgrind then ends through valgrind, which removes its
+            // files in the temporary folder; KILL for one that does not end by it.
+            kill(pid, SIGTERM);
+            for (int n = 0; n < 200 && (waited = waitpid(pid, &wstatus, WNOHANG)) == 0; ++n)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waited == 0) {
+                kill(pid, SIGKILL);
+                waited = waitpid(pid, &wstatus, 0);
+            }
             break;
         }
         std::this_thread::sleep_for(pause);

@@ -128,6 +128,10 @@ TEST(run_program, a_program_that_hangs_is_stopped_at_the_time_limit) {
     EXPECT_TRUE(r.timed_out);
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(r.out, "started\n");
+    // One that ignores the request to end is ended all the same.
+    const support::Outcome deaf = support::run_program("/bin/sh", {"-c", "trap '' TERM; exec sleep 600"}, options);
+    EXPECT_TRUE(deaf.timed_out);
+    EXPECT_EQ(deaf.status, -1);
 }
 
 TEST(run_program, a_program_killed_by_a_signal_has_no_status) {
