@@ -130,8 +130,8 @@ Ended run(const std::string& program, const std::vector<std::string>& args, cons
     while ((waited = waitpid(pid, &wstatus, WNOHANG)) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ended.timed_out = true;
-            // TERM first: a program under valgrind then ends through valgrind, which removes its
-            // files in the temporary folder; KILL for one that does not end by it.
+            // TERM first, so that a program under valgrind ends through valgrind, which then shows
+            // its report; KILL for one that ignores TERM.
             kill(pid, SIGTERM);
             for (int n = 0; n < 200 && (waited = waitpid(pid, &wstatus, WNOHANG)) == 0; ++n)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
