@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../support/portable.h"
+#include "support/portable.h"
 #include "run_qivk.h"
 
 namespace fs = std::filesystem;
