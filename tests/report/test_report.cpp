@@ -35,17 +35,6 @@ Outputs write_all(const TestPath& p) {
     return o;
 }
 
-// Where two documents part, as the line of each there: whole pages are too long to print.
-std::string first_difference(const std::string& got, const std::string& want) {
-    std::size_t at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-    if (at == got.size() && at == want.size()) return "";
-    const std::size_t start = got.rfind('\n', at == 0 ? 0 : at - 1);
-    const std::size_t from = start == std::string::npos ? 0 : start + 1;
-    auto line_of = [from](const std::string& s) { return s.substr(from, s.find('\n', from) - from); };
-    return "byte " + std::to_string(at) + "\n  written:  " + line_of(got) + "\n  expected: " + line_of(want);
-}
-
 struct GoldenCase {
     const char* folder;
     TestPath (*path)();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "files.h"
@@ -28,11 +29,23 @@ std::vector<std::string> sorted_entries(const std::filesystem::path& folder, boo
     return names;
 }
 
+// Where two documents part, as the line of each there: whole pages are too long to print.
+std::string first_difference(const std::string& got, const std::string& want) {
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    if (at == got.size() && at == want.size()) return "";
+    const std::size_t start = got.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    auto line_of = [from](const std::string& s) { return s.substr(from, s.find('\n', from) - from); };
+    return "byte " + std::to_string(at) + "\n  written:  " + line_of(got) + "\n  expected: " + line_of(want);
+}
+
 }  // namespace
 
 void check_golden(const std::string& actual, const std::filesystem::path& expected_path) {
     if (update_requested()) write_bytes(expected_path, actual);
-    EXPECT_EQ(actual, read_bytes(expected_path)) << expected_path.string();
+    const std::string expected = read_bytes(expected_path);
+    EXPECT_TRUE(actual == expected) << expected_path.string() << ": " << first_difference(actual, expected);
 }
 
 std::vector<std::string> case_names(const std::filesystem::path& folder, const std::string& extension) {
