@@ -26,6 +26,14 @@ using ConversionDirection = int;
 // Always returns 0.
 int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
 
+// The same for a caller that reads only the first solutions (1..4) of a conversion to angles:
+// their slots and the vector come out bit for bit as from solve_kinematics, the slots of the
+// later solutions are left as they were, and the work for them is skipped. To vector it is
+// solve_kinematics.
+inline constexpr int SOLUTION_COUNT = 4;
+int solve_kinematics_first(int kinematic_type, ConversionDirection direction, int solutions, AngleSet& angles,
+                           ToolAxis& axis);
+
 // Theta/Phi/r (slots 0..2, degrees) <-> tool axis, both directions writing both outputs.
 // Always returns 0.
 int spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis);

@@ -1,5 +1,6 @@
 // The solver frame: conditions the input, converts units at the boundary and dispatches to the
 // machine models, which see only the working state.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -60,9 +61,15 @@ double condition_vector(double& i, double& j, double& k) {
 }
 
 int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
+    return solve_kinematics_first(kinematic_type, direction, SOLUTION_COUNT, angles, axis);
+}
+
+int solve_kinematics_first(int kinematic_type, ConversionDirection direction, int solutions, AngleSet& angles,
+                           ToolAxis& axis) {
     WorkingState w{};  // all twelve angles +0: a slot no model writes is returned as 0
     w.k = 1.0;
     w.pi = full_pi();
+    w.solutions = std::clamp(solutions, 1, SOLUTION_COUNT);
     if (direction != 0) {
         w.i = axis.i;
         w.j = axis.j;
@@ -82,7 +89,7 @@ int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet
     }
 
     if (direction != 0) {
-        for (int n = 0; n < WORKING_ANGLE_COUNT; ++n) {
+        for (int n = 0; n < w.solutions * SOLUTION_ANGLE_COUNT; ++n) {
             angles.slot[n] = w.angle[n] * RAD_TO_DEG;
         }
     }

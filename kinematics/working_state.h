@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kinematics.h"
 #include "numeric.h"
 
-inline constexpr int WORKING_ANGLE_COUNT = 12;
+inline constexpr int SOLUTION_ANGLE_COUNT = 3;  // A, B, C
+inline constexpr int WORKING_ANGLE_COUNT = SOLUTION_COUNT * SOLUTION_ANGLE_COUNT;
 
 // Slot indices of the working angles, in AngleSet order.
 enum WorkingSlot { A1, B1, C1, A2, B2, C2, A3, B3, C3, A4, B4, C4 };
@@ -20,6 +22,7 @@ struct WorkingState {
     double length;                      // of the input vector, before conditioning
     double angle[WORKING_ANGLE_COUNT];  // A1 .. C4
     double pi;                          // full_pi(), fetched once per call
+    int solutions;                      // to angles: the first this many are wanted (1..4)
 };
 
 // A vector within TOLERANCE of unit length is used unnormalised, so a component may exceed 1 in
