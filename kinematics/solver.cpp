@@ -66,11 +66,22 @@ int solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet
 
 int solve_kinematics_first(int kinematic_type, ConversionDirection direction, int solutions, AngleSet& angles,
                            ToolAxis& axis) {
-    WorkingState w{};  // all twelve angles +0: a slot no model writes is returned as 0
+    // Not cleared as a whole: a block clear of the state costs more than the bookkeeping of a
+    // conversion. The models read nothing but the vector to angles and slots 0..2 to vector.
+    WorkingState w;
+    w.i = 0.0;
+    w.j = 0.0;
     w.k = 1.0;
-    w.pi = full_pi();
+    w.length = 0.0;
+    static const double pi = full_pi();  // a libm call, the same every time
+    w.pi = pi;
     w.solutions = std::clamp(solutions, 1, SOLUTION_COUNT);
     if (direction != 0) {
+        // +0 in every slot handed back: a slot no model writes is returned as 0. Two fixed-size
+        // halves, which compile to a few stores rather than a block clear.
+        constexpr int HALF = WORKING_ANGLE_COUNT / 2;
+        std::fill_n(w.angle, HALF, 0.0);
+        if (w.solutions > 2) std::fill_n(w.angle + HALF, HALF, 0.0);
         w.i = axis.i;
         w.j = axis.j;
         w.k = axis.k;
