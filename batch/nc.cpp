@@ -155,6 +155,14 @@ struct LineWords {
     double angle[AXIS_COUNT];  // the words' values; after the in-order step, the line's absolute angles
 };
 
+// The number of the word whose letter is at letter; false when its run holds none. A plain
+// decimal right behind the letter is the run's number, so only other runs need their end.
+bool read_word(const char* letter, const char* end, double& value) {
+    if (read_plain_decimal(letter + 1, end, value) != nullptr) return true;
+    const char* after = run_end(letter, end);
+    return after > letter + 1 && read_run_number(letter + 1, after, end, value);
+}
+
 // Every G of the line is looked at, so the last G90 or G91 wins; but only when the first G has
 // a run behind it. Only the first occurrence of each axis letter counts, and a run without a
 // number leaves the axis as it was.
@@ -165,16 +173,12 @@ void read_words(const char* text, const LineScan& scan, LineWords& words) {
     if (g != nullptr && run_end(g, end) > g + 1) {
         for (; g != nullptr; g = find(g + 1, end, 'G')) {
             double value = 0;
-            const char* after = run_end(g, end);
-            if (after > g + 1 && read_run_number(g + 1, after, end, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
-                words.mode = value;
+            if (read_word(g, end, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE)) words.mode = value;
         }
     }
     for (int n = 0; n < AXIS_COUNT; ++n) {
         const std::size_t first = scan.first[1 + n];
-        const char* letter = first != NOWHERE ? text + first : nullptr;
-        const char* after = letter != nullptr ? run_end(letter, end) : nullptr;
-        words.has_word[n] = after != nullptr && after > letter + 1 && read_run_number(letter + 1, after, end, words.angle[n]);
+        words.has_word[n] = first != NOWHERE && read_word(text + first, end, words.angle[n]);
     }
 }
 
