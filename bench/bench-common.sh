@@ -26,16 +26,20 @@ bench_scratch_dir() {
         bench_dir=$(mktemp -d /tmp/qiv_bench.XXXXXX)
         bench_made_dir=$bench_dir
     fi
-    bench_files+=("$bench_dir/qiv_bench_time")
+    bench_files+=("$bench_dir/qiv_bench_time" "$bench_dir/qiv_bench_stdout")
     trap bench_cleanup EXIT
 }
 
-# bench_measure COMMAND...: runs it with its standard output dropped; sets bench_seconds (wall
-# clock, microseconds resolution) and bench_rss_kb (peak resident size, from GNU time). Fails
-# when the command fails.
+# bench_measure COMMAND...: runs it with its standard output kept aside; sets bench_seconds
+# (wall clock, microseconds resolution) and bench_rss_kb (peak resident size, from GNU time).
+# When the command fails, shows what it printed and ends the script.
 bench_measure() {
     local start=$EPOCHREALTIME
-    /usr/bin/time -o "$bench_dir/qiv_bench_time" -f '%M' "$@" >/dev/null
+    if ! /usr/bin/time -o "$bench_dir/qiv_bench_time" -f '%M' "$@" >"$bench_dir/qiv_bench_stdout"; then
+        echo "$bench_name: failed: $*" >&2
+        cat "$bench_dir/qiv_bench_stdout" >&2
+        exit 1
+    fi
     local stop=$EPOCHREALTIME
     bench_seconds=$(awk -v a="$start" -v b="$stop" 'BEGIN { printf "%.6f", b - a }')
     bench_rss_kb=$(tail -n 1 "$bench_dir/qiv_bench_time")

@@ -74,9 +74,9 @@ summary() {
                 split(plain, p, " ")
                 for (r = 1; r <= n; ++r) rs[r] = p[r] / t[r]
                 sort(rs, n)
-                line = line sprintf("  %6.2fx [%.2f-%.2f]", median(rs, n), rs[1], rs[n])
+                line = line sprintf("  %6.2fx %-15s", median(rs, n), sprintf("[%.2f-%.2f]", rs[1], rs[n]))
             } else {
-                line = line sprintf("  %21s", "")
+                line = line sprintf("  %23s", "")
             }
             printf "%s  peak RSS %6.1f MiB\n", line, kb / 1024
         }'
@@ -113,7 +113,7 @@ for kind in clsf nc; do
     done
     out_mb=$(awk -v b="$(stat -c %s "$qivk_output")" 'BEGIN { printf "%.0f", b / 1e6 }')
     echo "$kind: $lines lines, $in_mb MB in, $out_mb MB out, qivk $kind -m $machine_row (kinematic type $kinematic_type)"
-    echo "                     median time  vs plain: median [min-max]"
+    echo "                       median time  vs plain: median [min-max]"
     summary "plain formulation" "$plain_times" "" "$plain_rss"
     summary "qivk -j 1" "$one_times" "$plain_times" "$one_rss"
     summary "qivk -j $all_jobs" "$all_times" "$plain_times" "$all_rss"
