@@ -132,7 +132,7 @@ int plain_piece_count(const std::filesystem::path& path) {
 }
 
 TEST(records, clsf_records_are_the_ones_the_conversion_converts) {
-    scratch_dir dir("records_clsf");
+    Scratch dir("records_clsf");
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         const std::filesystem::path path = dir.path / ("in" + std::to_string(seed) + ".cls");
         write_bytes(path, generate_clsf(seed, true, 300000));
@@ -147,7 +147,7 @@ TEST(records, clsf_records_are_the_ones_the_conversion_converts) {
 }
 
 TEST(records, nc_lines_carry_the_angles_the_conversion_holds) {
-    scratch_dir dir("records_nc");
+    Scratch dir("records_nc");
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         const std::filesystem::path path = dir.path / ("in" + std::to_string(seed) + ".nc");
         write_bytes(path, generate_nc(seed, true, 300000));
@@ -161,7 +161,7 @@ TEST(records, nc_lines_carry_the_angles_the_conversion_holds) {
 }
 
 TEST(records, a_long_lines_later_pieces_keep_its_number) {
-    scratch_dir dir("records_long");
+    Scratch dir("records_long");
     const std::string filler(LINE_PIECE_SIZE - 1, 'x');
     // Line 2's second piece is a record of its own to the conversion; line 3 ends without a line end.
     write_bytes(dir.path / "long.cls", "GOTO/1,2,3,0,0,1\r\n" + filler + "GOTO/4,5,6,0.6,0,0.8\nFROM/7 8 9 1 0 0");
@@ -192,7 +192,7 @@ TEST(records, a_long_lines_later_pieces_keep_its_number) {
 }
 
 TEST(records, an_unreadable_input_is_reported) {
-    scratch_dir dir("records_unreadable");
+    Scratch dir("records_unreadable");
     // A folder opens for reading here and fails at the first read.
     std::FILE* in = std::fopen(dir.path.string().c_str(), "rb");
     if (in == nullptr) GTEST_SKIP() << "a folder does not open for reading on this platform";

@@ -4,48 +4,33 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
+#include "support/files.h"
+#include "support/golden.h"
+#include "support/portable.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path source_dir() {
-    const char* dir = std::getenv("QIV_SOURCE_DIR");
-    return dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path(QIV_SOURCE_DIR_DEFAULT);
-}
+using support::read_bytes;
+using support::Scratch;
+using support::source_dir;
+using support::write_bytes;
 
 fs::path golden_dir() { return source_dir() / "tests" / "path_cmd" / "golden"; }
 
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// A fresh folder of this test's own, removed afterwards.
-struct Scratch {
-    fs::path path;
-    explicit Scratch(const std::string& name) {
-        path = fs::temp_directory_path() / ("qivk_path_" + name + "_" + std::to_string(portable::process_id()));
-        portable::remove_tree(path);
-        fs::create_directories(path);
-    }
-    ~Scratch() { portable::remove_tree(path); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-};
-
-portable::Outcome qivk(const std::vector<std::string>& args, const fs::path& directory, const char* stdout_path = nullptr) {
-    portable::RunOptions options;
+support::Outcome qivk(const std::vector<std::string>& args, const fs::path& directory, const char* stdout_path = nullptr) {
+    support::RunOptions options;
     options.directory = directory.string();
     if (stdout_path != nullptr) options.stdout_path = stdout_path;
-    return portable::run_program(QIVK_PATH, args, options);
+    return support::run_program(QIVK_PATH, args, options);
 }
 
 std::set<std::string> names_in(const fs::path& folder) {
@@ -68,54 +53,37 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // --- golden runs: the layouts of the summary, the CSV rows and the JSON summary ---
 
-TEST(golden, every_run_gives_its_expected_outputs_and_nothing_else) {
-    const bool update = std::getenv("QIV_UPDATE_GOLDEN") != nullptr;
-    int runs = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(golden_dir())) {
-        if (!entry.is_directory()) continue;
-        const fs::path run = entry.path();
-        const std::string name = run.filename().string();
-        SCOPED_TRACE(name);
-        ++runs;
-        Scratch dir("golden_" + name);
-        std::set<std::string> inputs;
-        for (const fs::directory_entry& file : fs::directory_iterator(run)) {
-            const std::string file_name = file.path().filename().string();
-            if (file_name == "expected" || file_name == "args") continue;
-            fs::copy_file(file.path(), dir.path / file_name);
-            inputs.insert(file_name);
-        }
-        const std::vector<std::string> args = lines_of(portable::read_bytes(run / "args"));
-        const portable::Outcome r = qivk(args, dir.path);
-        EXPECT_EQ(r.err, "");
+class golden : public testing::TestWithParam<std::string> {};
 
-        const fs::path expected = run / "expected";
-        std::set<std::string> produced = names_in(dir.path);
-        for (const std::string& input : inputs) produced.erase(input);
-        if (update) {
-            fs::remove_all(expected);
-            fs::create_directories(expected);
-            write_bytes(expected / "status", std::to_string(r.status) + "\n");
-            write_bytes(expected / "stdout", r.out);
-            for (const std::string& output : produced) fs::copy_file(dir.path / output, expected / output);
-            continue;
-        }
-        EXPECT_EQ(std::to_string(r.status) + "\n", portable::read_bytes(expected / "status"));
-        EXPECT_EQ(r.out, portable::read_bytes(expected / "stdout"));
-        std::set<std::string> wanted = names_in(expected);
-        wanted.erase("status");
-        wanted.erase("stdout");
-        EXPECT_EQ(produced, wanted) << "the run's folder holds other files than its outputs";
-        for (const std::string& output : wanted) {
-            if (produced.count(output) == 0) continue;
-            EXPECT_EQ(portable::read_bytes(dir.path / output), portable::read_bytes(expected / output)) << output;
-        }
-        // The input is read, never written.
-        for (const std::string& input : inputs)
-            EXPECT_EQ(portable::read_bytes(dir.path / input), portable::read_bytes(run / input)) << input;
+TEST_P(golden, run_gives_its_expected_outputs_and_nothing_else) {
+    const fs::path run = golden_dir() / GetParam();
+    Scratch dir;
+    std::set<std::string> inputs;
+    for (const fs::directory_entry& file : fs::directory_iterator(run)) {
+        const std::string name = file.path().filename().string();
+        if (name == "expected" || name == "args") continue;
+        fs::copy_file(file.path(), dir.path / name);
+        inputs.insert(name);
     }
-    EXPECT_GE(runs, 3);
+    const support::Outcome r = qivk(lines_of(read_bytes(run / "args")), dir.path);
+    EXPECT_EQ(r.err, "");
+    const fs::path expected = run / "expected";
+    support::check_golden(std::to_string(r.status) + "\n", expected / "status");
+    support::check_golden(r.out, expected / "stdout");
+    // Each output the run left beside its inputs, and no other file (no temporary).
+    std::set<std::string> produced = names_in(dir.path);
+    for (const std::string& input : inputs) produced.erase(input);
+    for (const std::string& output : produced) support::check_golden(read_bytes(dir.path / output), expected / output);
+    std::set<std::string> wanted = names_in(expected);
+    wanted.erase("status");
+    wanted.erase("stdout");
+    EXPECT_EQ(produced, wanted) << "the run's folder holds other files than its outputs";
+    // The input is read, never written.
+    for (const std::string& input : inputs) EXPECT_EQ(read_bytes(dir.path / input), read_bytes(run / input)) << input;
 }
+
+INSTANTIATE_TEST_SUITE_P(path_cmd, golden, testing::ValuesIn(support::case_folders(golden_dir())),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // --- exit statuses ---
 
@@ -126,7 +94,7 @@ struct StatusCase {
 };
 
 TEST(exit_status, fits_does_not_fit_unreadable_unwritable_and_bad_usage) {
-    Scratch dir("status");
+    Scratch dir;
     copy_fixture("clsf_files", "input.cls", dir.path, "part.cls");
     fs::copy_file(source_dir() / "examples" / "sample.cls", dir.path / "sample.cls");
     fs::create_directories(dir.path / "folder");
@@ -176,7 +144,7 @@ TEST(exit_status, fits_does_not_fit_unreadable_unwritable_and_bad_usage) {
         std::string joined;
         for (const std::string& a : c.args) joined += " " + a;
         SCOPED_TRACE("qivk" + joined);
-        const portable::Outcome r = qivk(c.args, dir.path);
+        const support::Outcome r = qivk(c.args, dir.path);
         EXPECT_EQ(r.status, c.status);
         if (c.status == 2 || c.err.back() == '\n') EXPECT_EQ(r.err, c.err);
         else EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
@@ -185,19 +153,19 @@ TEST(exit_status, fits_does_not_fit_unreadable_unwritable_and_bad_usage) {
     }
     // Nothing was written beside the inputs, and they are as they were.
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"folder", "part.cls", "sample.cls"}));
-    EXPECT_EQ(portable::read_bytes(dir.path / "part.cls"), portable::read_bytes(golden_dir() / "clsf_files" / "input.cls"));
+    EXPECT_EQ(read_bytes(dir.path / "part.cls"), read_bytes(golden_dir() / "clsf_files" / "input.cls"));
 }
 
 // --start, --max-step and -j reach the analysis: the same rows on one thread and on four, and the
 // move from the start counted.
 TEST(options, start_step_and_threads) {
-    Scratch dir("options");
+    Scratch dir;
     copy_fixture("clsf_files", "input.cls", dir.path, "part.cls");
     const std::vector<std::string> base = {"path", "clsf", "-m", "2", "part.cls", "--csv", "-"};
     auto rows = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = base;
         args.insert(args.end(), extra.begin(), extra.end());
-        const portable::Outcome r = qivk(args, dir.path);
+        const support::Outcome r = qivk(args, dir.path);
         EXPECT_EQ(r.status, 3) << r.err;
         return r.out;
     };
@@ -218,9 +186,9 @@ TEST(options, start_step_and_threads) {
 // --- the NC rows and the comment flag ---
 
 TEST(nc_rows, one_row_per_piece_with_the_conversions_angles_and_the_comment_flag) {
-    Scratch dir("nc_rows");
+    Scratch dir;
     copy_fixture("nc_stdout", "input.nc", dir.path);
-    const portable::Outcome r = qivk({"path", "nc", "-m", "Variaxis-630", "input.nc", "--csv", "-"}, dir.path);
+    const support::Outcome r = qivk({"path", "nc", "-m", "Variaxis-630", "input.nc", "--csv", "-"}, dir.path);
     EXPECT_EQ(r.status, 3);  // N70 takes A to -125, past A's travel
     const std::vector<std::string> rows = lines_of(r.out);
     ASSERT_EQ(rows.size(), 1u + 16u);  // the header, 15 lines, one of them in two pieces
@@ -254,13 +222,13 @@ TEST(nc_rows, one_row_per_piece_with_the_conversions_angles_and_the_comment_flag
 // --- outputs arrive whole or not at all ---
 
 TEST(outputs, a_failed_run_leaves_every_destination_as_it_was) {
-    Scratch dir("outputs");
+    Scratch dir;
     copy_fixture("clsf_files", "input.cls", dir.path, "part.cls");
     write_bytes(dir.path / "rows.csv", "old rows\n");
     // The input cannot be read: the old file stays, and no temporary is left beside it.
-    portable::Outcome r = qivk({"path", "clsf", "-m", "2", "missing.cls", "--csv", "rows.csv", "--svg", "new.svg"}, dir.path);
+    support::Outcome r = qivk({"path", "clsf", "-m", "2", "missing.cls", "--csv", "rows.csv", "--svg", "new.svg"}, dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(portable::read_bytes(dir.path / "rows.csv"), "old rows\n");
+    EXPECT_EQ(read_bytes(dir.path / "rows.csv"), "old rows\n");
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"part.cls", "rows.csv"}));
 
     if (portable::FULL_DEVICE != nullptr) {
@@ -268,7 +236,7 @@ TEST(outputs, a_failed_run_leaves_every_destination_as_it_was) {
         r = qivk({"path", "clsf", "-m", "2", "part.cls", "--csv", "rows.csv", "--json", portable::FULL_DEVICE}, dir.path);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind(std::string("qivk path: writing failed for '") + portable::FULL_DEVICE + "': ", 0), 0u) << r.err;
-        EXPECT_EQ(portable::read_bytes(dir.path / "rows.csv"), "old rows\n");
+        EXPECT_EQ(read_bytes(dir.path / "rows.csv"), "old rows\n");
         EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"part.cls", "rows.csv"}));
         // Standard output that refuses the rows is a failure, not a result.
         r = qivk({"path", "clsf", "-m", "2", "part.cls", "--csv", "-"}, dir.path, portable::FULL_DEVICE);
@@ -279,7 +247,7 @@ TEST(outputs, a_failed_run_leaves_every_destination_as_it_was) {
     // A finished run replaces the old file whole.
     r = qivk({"path", "clsf", "-m", "2", "part.cls", "--csv", "rows.csv"}, dir.path);
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(portable::read_bytes(dir.path / "rows.csv").rfind("line,i,j,k,a,b,c,solution,flags\n", 0), 0u);
+    EXPECT_EQ(read_bytes(dir.path / "rows.csv").rfind("line,i,j,k,a,b,c,solution,flags\n", 0), 0u);
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"part.cls", "rows.csv"}));
 }
 

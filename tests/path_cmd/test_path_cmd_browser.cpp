@@ -5,11 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "../report/page_image.h"
-#include "../support/portable.h"
+#include "support/files.h"
+#include "support/run.h"
+#include "support/scratch.h"
 #include "qiv/path_picture.h"
 
 namespace fs = std::filesystem;
@@ -18,33 +19,22 @@ namespace {
 
 using namespace report_test;
 
-fs::path source_dir() {
-    const char* dir = std::getenv("QIV_SOURCE_DIR");
-    return dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path(QIV_SOURCE_DIR_DEFAULT);
-}
+using support::read_bytes;
+using support::source_dir;
 
 constexpr const char* XMLLINT = "/usr/bin/xmllint";
 
-struct Scratch {
-    fs::path path = fs::temp_directory_path() / ("qivk_path_page_" + std::to_string(portable::process_id()));
-    Scratch() {
-        portable::remove_tree(path);
-        fs::create_directories(path);
-    }
-    ~Scratch() { portable::remove_tree(path); }
-};
-
 TEST(path_page, the_commands_picture_and_page_are_well_formed_and_a_browser_shows_them) {
-    Scratch dir;
+    support::Scratch dir;
     fs::copy_file(source_dir() / "examples" / "sample.cls", dir.path / "sample.cls");
-    portable::RunOptions options;
+    support::RunOptions options;
     options.directory = dir.path.string();
     // MA655c5's A and B travel only +-21.5 degrees: the sample's steeper records lie past it.
-    const portable::Outcome r = portable::run_program(
+    const support::Outcome r = support::run_program(
         QIVK_PATH, {"path", "clsf", "-m", "MA655c5", "sample.cls", "--svg", "path.svg", "--html", "path.html"}, options);
     ASSERT_EQ(r.status, 3) << r.err;
-    const std::string svg = portable::read_bytes(dir.path / "path.svg");
-    const std::string page = portable::read_bytes(dir.path / "path.html");
+    const std::string svg = read_bytes(dir.path / "path.svg");
+    const std::string page = read_bytes(dir.path / "path.html");
 
     // Self-contained: nothing to fetch, nothing to run.
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
@@ -57,16 +47,16 @@ TEST(path_page, the_commands_picture_and_page_are_well_formed_and_a_browser_show
         ADD_FAILURE() << "xmllint not found (Debian package libxml2-utils; scripts/build installs it)";
     } else {
         // The picture, and the picture as the page holds it, are XML.
-        std::ofstream(dir.path / "inline.svg", std::ios::binary) << page.substr(inline_svg, page.find("</svg>") + 6 - inline_svg);
+        support::write_bytes(dir.path / "inline.svg", page.substr(inline_svg, page.find("</svg>") + 6 - inline_svg));
         for (const char* name : {"path.svg", "inline.svg"}) {
-            const portable::Outcome lint = portable::run_program(XMLLINT, {"--noout", (dir.path / name).string()});
+            const support::Outcome lint = support::run_program(XMLLINT, {"--noout", (dir.path / name).string()});
             EXPECT_EQ(lint.status, 0) << name << ": " << lint.err;
         }
     }
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
 
     if (under_valgrind()) GTEST_SKIP() << "running under Valgrind: Chromium is not started inside it";
-    const portable::Outcome run = render_page(source_dir(), dir.path / "path.html", dir.path / "path.png");
+    const support::Outcome run = render_page(source_dir(), dir.path / "path.html", dir.path / "path.png");
     if (run.status == 77) GTEST_SKIP() << "Chromium cannot run here: " << run.err;
     ASSERT_EQ(run.status, 0) << run.err;
     Image image;

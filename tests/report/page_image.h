@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
+#include "support/run.h"
 
 namespace report_test {
 
@@ -64,10 +64,10 @@ inline bool under_valgrind() {
 
 // tests/report/render-page on page, at 1400 x 1000: 0 when png was made, 77 when Chromium cannot
 // run here (the test skips, saying why with run.err).
-inline portable::Outcome render_page(const std::filesystem::path& source_dir, const std::filesystem::path& page,
+inline support::Outcome render_page(const std::filesystem::path& source_dir, const std::filesystem::path& page,
                                      const std::filesystem::path& png) {
     const std::string script = (source_dir / "tests" / "report" / "render-page").string();
-    return portable::run_program(script, {page.string(), png.string()});
+    return support::run_program(script, {page.string(), png.string()});
 }
 
 struct Box {

@@ -36,7 +36,7 @@ TEST(browser, sees_the_curve_the_band_and_the_flagged_rows_in_the_panel) {
     scratch_dir dir("browser");
     write_bytes(dir.path / "page.html", path_page(p.summary, samples));
 
-    const portable::Outcome run = render_page(source_dir(), dir.path / "page.html", dir.path / "page.png");
+    const support::Outcome run = render_page(source_dir(), dir.path / "page.html", dir.path / "page.png");
     if (run.status == 77) GTEST_SKIP() << "Chromium cannot run here: " << run.err;
     ASSERT_EQ(run.status, 0) << run.err;
     Image image;
