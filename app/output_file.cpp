@@ -101,7 +101,8 @@ bool OutputFile::place(std::string& error) {
     if (temporary_.empty()) return true;
     std::error_code rename_error;
     if (!replace_file(temporary_, target_, rename_error)) {
-        error = cannot_write(destination_, rename_error.message());
+        // The portable condition's text: the system's own may come in a code page other than UTF-8.
+        error = cannot_write(destination_, rename_error.default_error_condition().message());
         discard();
         return false;
     }
