@@ -23,9 +23,9 @@ TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
     const standin::ItemState& list = shown.item("LIST");
     ASSERT_EQ(list.entries.size(), 18u);
     ASSERT_EQ(shown.record.syslog.size(), 18u);
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        EXPECT_EQ(list.entries[n], machine_catalogue[n].name) << n;
-        EXPECT_EQ(shown.record.syslog[n], machine_catalogue[n].name) << n;
+    for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) {
+        EXPECT_EQ(list.entries[n], built_in_machines[n].name) << n;
+        EXPECT_EQ(shown.record.syslog[n], built_in_machines[n].name) << n;
     }
     EXPECT_EQ(list.entries[0], "\x43\xF4\xE5\xF0\xE8\xF7\xE5\xF1\xEA\xE8\x65");
     EXPECT_EQ(list.integer, 0);
@@ -41,10 +41,10 @@ TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
 }
 
 TEST(list_cb, relabels_and_enables_the_angle_fields_of_every_row) {
-    for (int row = 0; row < MACHINE_COUNT; ++row) {
+    for (int row = 0; row < BUILT_IN_MACHINE_COUNT; ++row) {
         Shown shown = run_clean_dialog("list " + std::to_string(row) + "\n");
         for (int n = 0; n < AXIS_COUNT; ++n) {
-            const MachineAxis& axis = machine_catalogue[row].axes[n];
+            const MachineAxis& axis = built_in_machines[row].axes[n];
             EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, axis.present ? 1 : 0) << row << " " << n;
             EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, axis.label) << row << " " << n;
         }

@@ -62,7 +62,8 @@ TEST_P(Sessions, match_expected) {
 
     std::string script = read_file((dir / (GetParam() + ".script")).string());
     replace_all(script, "@DIR@", scratch.string());
-    std::string actual = render(run_clean_dialog(script));
+    // The dialog looks for its machines file in the scratch folder, as next to its dialog file.
+    std::string actual = render(run_clean_dialog(script, {}, scratch.string() + "/"));
     replace_all(actual, scratch.string(), "@DIR@");
     mask_dates(actual);
     fs::remove_all(scratch);
