@@ -28,8 +28,7 @@ namespace {
 
 constexpr const char* STANDARD_OUTPUT = "-";
 constexpr const char* LOG_SUFFIX = ".log";
-constexpr int EXIT_FILE_PROBLEM = 1;
-constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_FILE_PROBLEM = EXIT_FAILED;
 
 struct FileCommand {
     const char* name;          // "qivk clsf"
@@ -60,83 +59,61 @@ struct Request {
 // More threads than this only queue up behind the writer.
 constexpr int MAX_JOBS = 256;
 
-void usage(const FileCommand& cmd, std::FILE* out) {
-    std::fprintf(out,
-                 "usage: %s -m MACHINE FILE [-o PATH | -o -] [-j N]\n\n"
-                 "Writes an annotated copy of FILE, %s: the module's dialog runs in file mode\n"
-                 "in the stand-in host and converts it. %s\n\n"
-                 "  -m MACHINE  a catalogue row, by number 0..17 or by name (see 'qivk machines');\n"
-                 "              the spherical entry and 'none' use the spherical transform\n"
-                 "  -o PATH     write the copy to PATH instead of FILE.log (never FILE itself)\n"
-                 "  -o -        write the copy to standard output; the summary goes to standard error\n"
-                 "  -j N        convert on N threads (default: QIV_JOBS, else all cores; 1: one\n"
-                 "              thread, streaming); the copy is the same whatever N is\n\n"
-                 "Prints the module's message box: the copy's name and the number of lines read, or why\n"
-                 "the file was not converted. Exit status: 0 converted, 1 the input is missing or the\n"
-                 "conversion or the copy failed, 2 bad usage. FILE is never modified.\n",
-                 cmd.name, cmd.input_kind, cmd.annotation);
+std::string description(const FileCommand& cmd) {
+    return std::string("Writes an annotated copy of FILE, ") + cmd.input_kind +
+           ": the module's dialog runs in file mode\nin the stand-in host and converts it.\n" + cmd.annotation;
 }
 
-int usage_error(const FileCommand& cmd, const char* format, const char* argument) {
-    std::fprintf(stderr, "%s: ", cmd.name);
-    std::fprintf(stderr, format, argument);
-    std::fprintf(stderr, " (try '%s --help')\n", cmd.name);
-    return EXIT_USAGE;
-}
+constexpr const char* FOOTER =
+    "Prints the module's message box: the copy's name and the number of lines read, or why\n"
+    "the file was not converted. Exit status: 0 converted, 1 the input is missing or the\n"
+    "conversion or the copy failed, 2 bad usage. FILE is never modified.";
 
 int file_error(const FileCommand& cmd, const char* what, const std::string& path, int error) {
     std::fprintf(stderr, "%s: %s '%s': %s\n", cmd.name, what, path.c_str(), std::strerror(error));
     return EXIT_FILE_PROBLEM;
 }
 
-bool wants_help(int argc, char** argv) {
-    for (int n = 1; n < argc; ++n) {
-        if (std::strcmp(argv[n], "--") == 0) return false;
-        if (std::strcmp(argv[n], "--help") == 0 || std::strcmp(argv[n], "-h") == 0) return true;
-        if (std::strcmp(argv[n], "-m") == 0 || std::strcmp(argv[n], "-o") == 0 || std::strcmp(argv[n], "-j") == 0) ++n;
-    }
-    return false;
-}
+// The request's texts; Request points into them.
+struct Arguments {
+    std::string machine, output, jobs;
+    std::vector<std::string> files;
+};
 
-// Returns 0 when the request is complete, else the exit status of the usage error it reported.
-int parse_arguments(const FileCommand& cmd, int argc, char** argv, Request& req) {
-    bool machine_given = false;
-    bool options_end = false;
-    for (int n = 1; n < argc; ++n) {
-        const char* arg = argv[n];
-        bool is_option = !options_end && arg[0] == '-' && arg[1] != '\0';
-        if (!is_option) {
-            if (req.input != nullptr) return usage_error(cmd, "one FILE only, '%s' is a second", arg);
-            req.input = arg;
-        } else if (std::strcmp(arg, "--") == 0) {
-            options_end = true;
-        } else if (std::strcmp(arg, "-j") == 0) {
-            if (n + 1 >= argc) return usage_error(cmd, "%s needs a value", arg);
-            const char* value = argv[++n];
-            if (req.jobs != 0) return usage_error(cmd, "%s given twice", arg);
-            double jobs = 0.0;
-            if (!parse_finite(value, jobs) || jobs != static_cast<int>(jobs) || jobs < 1 || jobs > MAX_JOBS)
-                return usage_error(cmd, "-j '%s': expected a whole number of threads from 1 to 256", value);
-            req.jobs = static_cast<int>(jobs);
-        } else if (std::strcmp(arg, "-m") == 0 || std::strcmp(arg, "-o") == 0) {
-            if (n + 1 >= argc) return usage_error(cmd, "%s needs a value", arg);
-            const char* value = argv[++n];
-            bool machine = arg[1] == 'm';
-            if (machine ? machine_given : req.output != nullptr) return usage_error(cmd, "%s given twice", arg);
-            if (machine) {
-                if (!find_machine(value, req.row)) return usage_error(cmd, "-m '%s': no such machine", value);
-                machine_given = true;
-            } else {
-                if (value[0] == '\0') return usage_error(cmd, "%s", "-o needs a path or '-'");
-                req.output = value;
-            }
-        } else {
-            return usage_error(cmd, "unknown option '%s'", arg);
-        }
+// PARSED when the request is complete, otherwise the exit status (help printed or bad usage).
+int parse_arguments(const FileCommand& cmd, int argc, char** argv, Arguments& args, Request& req) {
+    Grammar grammar(cmd.name, "-m MACHINE FILE [-o PATH | -o -] [-j N]", description(cmd));
+    CLI::Option* machine = grammar.machine(args.machine,
+        "a catalogue row, by number 0..17 or by name (see\n"
+        "'qivk machines'); the spherical entry and 'none' use the\n"
+        "spherical transform");
+    CLI::Option* output = grammar.option("-o,--output", args.output, "PATH",
+        "write the copy to PATH instead of FILE.log (never FILE\n"
+        "itself); '-': to standard output, the summary then goes to\n"
+        "standard error");
+    CLI::Option* jobs = grammar.option("-j,--jobs", args.jobs, "N",
+        "convert on N threads (default: QIV_JOBS, else all cores;\n"
+        "1: one thread, streaming); the copy is the same whatever N is");
+    grammar.operands(args.files, "FILE", std::string("the input, ") + cmd.input_kind);
+    grammar.footer(FOOTER);
+    if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
+
+    if (jobs->count() != 0) {
+        double value = 0.0;
+        if (!parse_finite(args.jobs.c_str(), value) || value != static_cast<int>(value) || value < 1 || value > MAX_JOBS)
+            return grammar.usage_error("-j", args.jobs, "expected a whole number of threads from 1 to 256");
+        req.jobs = static_cast<int>(value);
     }
-    if (!machine_given) return usage_error(cmd, "%s", "-m MACHINE is required");
-    if (req.input == nullptr) return usage_error(cmd, "%s", "FILE is required");
-    return 0;
+    if (machine->count() == 0) return grammar.usage_error("-m", "required");
+    if (int status = EXIT_USAGE; !grammar.machine_row(args.machine, req.row, status)) return status;
+    if (output->count() != 0) {
+        if (args.output.empty()) return grammar.usage_error("-o", args.output, "needs a path or '-'");
+        req.output = args.output.c_str();
+    }
+    if (args.files.empty()) return grammar.usage_error("FILE", "required");
+    if (args.files.size() > 1) return grammar.usage_error("FILE", args.files[1], "one only, this is a second");
+    req.input = args.files[0].c_str();
+    return PARSED;
 }
 
 // Whether writing to output would overwrite the input, also through another name for it.
@@ -287,13 +264,10 @@ int run(const FileCommand& cmd, const Request& req) {
 }
 
 int run_command(const FileCommand& cmd, int argc, char** argv) {
-    if (wants_help(argc, argv)) {
-        usage(cmd, stdout);
-        return 0;
-    }
+    Arguments args;
     Request req{0, nullptr, nullptr, 0};
-    int status = parse_arguments(cmd, argc, argv, req);
-    return status != 0 ? status : run(cmd, req);
+    int status = parse_arguments(cmd, argc, argv, args, req);
+    return status != PARSED ? status : run(cmd, req);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // qivk dialog: the module's dialog in the stand-in host, driven from the terminal or a script.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +17,7 @@
 #  define qiv_isatty isatty
 #endif
 
+#include "cli.h"
 #include "commands.h"
 #include "platform.h"
 #include "cp1251.h"
@@ -33,19 +36,6 @@ constexpr const char* ACTION_SYNTAX =
     "  apply               the dialog's Apply\n"
     "  cancel              the dialog's Cancel (closes it)\n"
     "  # ...               a comment\n";
-
-void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: qivk dialog [--script FILE]\n\n"
-                 "Loads the qiv_kinematics module into the stand-in host, enters it as the host does and\n"
-                 "runs its dialog. In a terminal it shows the dialog and takes one action at a time;\n"
-                 "with --script, or with standard input not a terminal, it replays actions, one a line:\n\n"
-                 "%s\n"
-                 "Listing-window text and message boxes are shown as they come; after a script the\n"
-                 "fields are shown as the dialog left them. The end of the actions cancels the dialog.\n"
-                 "A bad action stops with its file and line and exit status 2.\n",
-                 ACTION_SYNTAX);
-}
 
 bool read_line(std::FILE* in, std::string& line) {
     line.clear();
@@ -114,23 +104,18 @@ standin::ActionSource terminal_source(ShowState& show) {
 }  // namespace
 
 int cmd_dialog(int argc, char** argv) {
-    const char* script = nullptr;
-    for (int n = 1; n < argc; ++n) {
-        if (std::strcmp(argv[n], "--help") == 0 || std::strcmp(argv[n], "-h") == 0) {
-            usage(stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[n], "--script") == 0) {
-            if (n + 1 >= argc) {
-                std::fprintf(stderr, "qivk dialog: --script needs a file name\n");
-                return 2;
-            }
-            script = argv[++n];
-            continue;
-        }
-        std::fprintf(stderr, "qivk dialog: unknown argument '%s' (try 'qivk dialog --help')\n", argv[n]);
-        return 2;
-    }
+    std::string script_name;
+    Grammar grammar("qivk dialog", "[--script FILE]",
+                    "Loads the qiv_kinematics module into the stand-in host, enters it as the host does and\n"
+                    "runs its dialog. In a terminal it shows the dialog and takes one action at a time;\n"
+                    "with --script, or with standard input not a terminal, it replays actions, one a line.");
+    CLI::Option* script_option = grammar.option("--script", script_name, "FILE", "replay the actions of FILE");
+    grammar.footer(std::string("Actions:\n") + ACTION_SYNTAX +
+                   "\nListing-window text and message boxes are shown as they come; after a script the\n"
+                   "fields are shown as the dialog left them. The end of the actions cancels the dialog.\n"
+                   "A bad action stops with its file and line and exit status 2.");
+    if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
+    const char* script = script_option->count() != 0 ? script_name.c_str() : nullptr;
 
     ShowState show;
     standin::SessionOptions options;
@@ -143,15 +128,17 @@ int cmd_dialog(int argc, char** argv) {
         std::string origin = script != nullptr ? script : "<stdin>";
         bool read = false;
         if (script != nullptr) {
+            // A folder opens as a stream on some systems and reads as empty: an empty session.
+            std::error_code ignored;
+            if (std::filesystem::is_directory(file_path(script), ignored))
+                return grammar.usage_error("--script", script, "a folder, not a file");
             std::ifstream in(file_path(script), std::ios::binary);
-            read = in && read_all(in, text);
+            if (!in) return grammar.usage_error("--script", script, std::strerror(errno));
+            read = read_all(in, text);
         } else {
             read = read_all(std::cin, text);
         }
-        if (!read) {
-            std::fprintf(stderr, "qivk dialog: cannot read the script %s\n", origin.c_str());
-            return 2;
-        }
+        if (!read) return grammar.usage_error(script != nullptr ? "--script" : "standard input", origin, "cannot read it");
         std::vector<standin::Action> actions;
         std::string error;
         if (!standin::parse_script(text, origin, actions, error)) {
@@ -174,12 +161,11 @@ int cmd_dialog(int argc, char** argv) {
         return 2;
     }
     if (record.dialogs_run == 0) {
-        std::fprintf(stderr, "qivk dialog: the module did not open its dialog\n");
-        return 1;
+        return grammar.failure(session_failure(record));
     }
     if (!interactive) {
         std::printf("-- the dialog closed with --\n");
         print_dialog(stdout, record.dialog, false);
     }
-    return 0;
+    return grammar.finish_output();
 }

@@ -3,13 +3,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "catalogue.h"
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "cli.h"
 #include "commands.h"
-#include "cp1251.h"
 #include "kinematics.h"
+#include "machine_rows.h"
 
 namespace {
 
@@ -19,115 +22,79 @@ constexpr int SOLUTION_COUNT = 4;
 constexpr int NO_ROW = -1;
 
 struct SolveRequest {
-    bool type_given;
-    int type;
-    int row;                          // NO_ROW unless -m chose one
-    bool direction_given;
-    ConversionDirection direction;
-    bool raw;
-    const char* values[VALUE_COUNT];
-    int value_count;                  // how many were given; may exceed VALUE_COUNT
+    int type = 0;
+    int row = NO_ROW;                 // unless -m chose one
+    std::string machine_name;         // the row's, in UTF-8
+    ConversionDirection direction = 0;
+    bool raw = false;
+    Format format = Format::text;
+    double values[VALUE_COUNT] = {};
 };
 
-void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: qivk solve (--type T | -m MACHINE) --to angles|vector X Y Z [--raw]\n\n"
-                 "One conversion with the kinematic core, as a script would call it; the dialog's\n"
-                 "corrections and limit tests are not applied.\n\n"
-                 "  --type T       kinematic type: 0..8 a machine model, 99 or negative the spherical\n"
-                 "                 transform, anything else no model\n"
-                 "  -m MACHINE     the kinematic type of a catalogue row, by number 0..17 or by name\n"
-                 "                 (see 'qivk machines'; Latin and Cyrillic look-alikes count as equal)\n"
-                 "  --to angles    X Y Z is the tool axis i j k\n"
-                 "  --to vector    X Y Z are the angles A B C in degrees (Theta Phi r when spherical)\n"
-                 "  --raw          two lines: the twelve angle slots, then i j k, each as %%.8f\n");
-}
-
-bool fail(const char* format, const char* argument) {
-    std::fprintf(stderr, "%s: ", COMMAND);
-    std::fprintf(stderr, format, argument);
-    std::fputc('\n', stderr);
-    return false;
-}
-
-bool parse_int(const char* text, int& value) {
-    if (text[0] == '\0' || text[0] == ' ' || text[0] == '\t') return false;
+bool parse_int(const std::string& text, int& value) {
+    if (text.empty() || text[0] == ' ' || text[0] == '\t') return false;
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
+    long v = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
 }
 
-// "-5", "-.5" and "-inf" are values, not options: negative coordinates are common, and a value
-// that is not finite deserves that message rather than "unknown option".
-bool looks_like_number(const char* arg) {
-    if (arg[0] != '-' || arg[1] == '\0') return false;
-    if (std::strchr("0123456789.", arg[1]) != nullptr) return true;
-    char* end = nullptr;
-    std::strtod(arg, &end);
-    return *end == '\0';
-}
+// PARSED when the request is complete, otherwise the exit status (help printed or bad usage).
+int parse_request(int argc, char** argv, SolveRequest& req) {
+    std::string type, machine, to;
+    std::vector<std::string> operands;
+    Grammar grammar(COMMAND, "(--type T | -m MACHINE) --to angles|vector X Y Z [--raw | --format json]",
+                    "One conversion with the kinematic core, as a script would call it; the dialog's\n"
+                    "corrections and limit tests are not applied.");
+    CLI::Option* type_option = grammar.option("--type", type, "T",
+        "kinematic type: 0..8 a machine model, 99 or negative the\n"
+        "spherical transform, anything else no model");
+    CLI::Option* machine_option = grammar.machine(machine,
+        "the kinematic type of a catalogue row, by number 0..17 or\n"
+        "by name (see 'qivk machines'; letter case and Latin and\n"
+        "Cyrillic look-alikes do not count)");
+    CLI::Option* to_option = grammar.option("--to", to, "angles|vector",
+        "angles: X Y Z is the tool axis i j k\n"
+        "vector: X Y Z are the angles A B C in degrees (Theta Phi r\n"
+        "when spherical)");
+    grammar.flag("--raw", req.raw, "two lines: the twelve angle slots, then i j k, each as %.8f");
+    grammar.format(req.format);
+    grammar.operands(operands, "X Y Z", "three numbers; negative ones need no --");
+    if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
 
-bool wants_help(int argc, char** argv) {
-    for (int n = 1; n < argc; ++n) {
-        if (std::strcmp(argv[n], "--") == 0) return false;
-        if (std::strcmp(argv[n], "--help") == 0) return true;
-        if (std::strcmp(argv[n], "--type") == 0 || std::strcmp(argv[n], "-m") == 0 || std::strcmp(argv[n], "--to") == 0) ++n;
-    }
-    return false;
-}
+    if (type_option->count() != 0 && machine_option->count() != 0)
+        return grammar.usage_error("--type and -m", "give one, not both");
+    if (type_option->count() != 0 && !parse_int(type, req.type))
+        return grammar.usage_error("--type", type, "not an integer");
+    if (int status = EXIT_USAGE; machine_option->count() != 0 && !grammar.machine_row(machine, req.row, status))
+        return status;
+    if (type_option->count() == 0 && machine_option->count() == 0)
+        return grammar.usage_error("--type T or -m MACHINE", "required");
+    if (to_option->count() == 0) return grammar.usage_error("--to", "required");
+    if (to == "angles") req.direction = 1;
+    else if (to == "vector") req.direction = 0;
+    else return grammar.usage_error("--to", to, "must be 'angles' or 'vector'");
+    if (req.raw && req.format == Format::json) return grammar.usage_error("--raw and --format json", "give one, not both");
+    if (operands.size() != VALUE_COUNT)
+        return grammar.usage_error("X Y Z", "expected 3 numbers, got " + std::to_string(operands.size()));
 
-bool parse_option(const char* option, const char* value, SolveRequest& req) {
-    if (std::strcmp(option, "--type") == 0) {
-        if (req.type_given) return fail("%s given twice", option);
-        if (!parse_int(value, req.type)) return fail("--type '%s' is not an integer", value);
-        req.type_given = true;
-    } else if (std::strcmp(option, "-m") == 0) {
-        if (req.row != NO_ROW) return fail("%s given twice", option);
-        if (!find_machine(value, req.row))
-            return fail("-m '%s': no such machine (see 'qivk machines')", value);
-    } else {
-        if (req.direction_given) return fail("%s given twice", option);
-        if (std::strcmp(value, "angles") == 0) req.direction = TO_ANGLES;
-        else if (std::strcmp(value, "vector") == 0) req.direction = TO_VECTOR;
-        else return fail("--to '%s': must be 'angles' or 'vector'", value);
-        req.direction_given = true;
+    if (req.row != NO_ROW) {
+        const MachineRow& row = grammar.rows()[static_cast<std::size_t>(req.row)];
+        req.type = row.kinematic_type;
+        req.machine_name = row.name;
     }
-    return true;
+    const char* const names_to_angles[VALUE_COUNT] = {"i", "j", "k"};
+    const char* const names_to_vector[VALUE_COUNT] = {"A", "B", "C"};
+    const char* const names_spherical[VALUE_COUNT] = {"Theta", "Phi", "r"};
+    const char* const* names = req.direction != 0 ? names_to_angles
+                             : is_spherical_type(req.type) ? names_spherical : names_to_vector;
+    for (int n = 0; n < VALUE_COUNT; ++n)
+        if (!parse_finite(operands[n].c_str(), req.values[n]))
+            return grammar.usage_error(names[n], operands[n], "not a finite number");
+    return PARSED;
 }
-
-bool parse_arguments(int argc, char** argv, SolveRequest& req) {
-    bool options_end = false;
-    for (int n = 1; n < argc; ++n) {
-        const char* arg = argv[n];
-        bool is_option = !options_end && arg[0] == '-' && arg[1] != '\0' && !looks_like_number(arg);
-        if (!is_option) {
-            if (req.value_count < VALUE_COUNT) req.values[req.value_count] = arg;
-            ++req.value_count;
-        } else if (std::strcmp(arg, "--") == 0) {
-            options_end = true;
-        } else if (std::strcmp(arg, "--raw") == 0) {
-            req.raw = true;
-        } else if (std::strcmp(arg, "--type") == 0 || std::strcmp(arg, "-m") == 0 || std::strcmp(arg, "--to") == 0) {
-            if (n + 1 >= argc) return fail("%s needs a value", arg);
-            if (!parse_option(arg, argv[++n], req)) return false;
-        } else {
-            return fail("unknown option '%s' (try 'qivk solve --help')", arg);
-        }
-    }
-    if (req.type_given && req.row != NO_ROW) return fail("%s", "--type and -m exclude each other");
-    if (!req.type_given && req.row == NO_ROW) return fail("%s", "one of --type T or -m MACHINE is required");
-    if (!req.direction_given) return fail("%s", "--to angles|vector is required");
-    if (req.value_count != VALUE_COUNT) {
-        std::fprintf(stderr, "%s: expected 3 numbers X Y Z, got %d\n", COMMAND, req.value_count);
-        return false;
-    }
-    return true;
-}
-
-bool is_spherical(int type) { return type == SPHERICAL_TYPE || type < 0; }
 
 void print_raw(const AngleSet& angles, const ToolAxis& axis) {
     for (int n = 0; n < 12; ++n) std::printf(n == 0 ? "%.8f" : " %.8f", angles.slot[n]);
@@ -145,15 +112,15 @@ void print_numbers(const char* label, double a, double b, double c) {
 void print_table(const SolveRequest& req, const AngleSet& angles, const ToolAxis& axis) {
     const char* to = req.direction != 0 ? "to angles" : "to vector";
     if (req.row != NO_ROW)
-        std::printf("machine %d \"%s\": ", req.row, cp1251::to_utf8(machine_catalogue[req.row].name).c_str());
-    if (is_spherical(req.type))
+        std::printf("machine %d \"%s\": ", req.row, req.machine_name.c_str());
+    if (is_spherical_type(req.type))
         std::printf("spherical transform (type %d), %s\n", req.type, to);
     else if (req.type >= 0 && req.type <= 8)
         std::printf("kinematic type %d, %s\n", req.type, to);
     else
         std::printf("kinematic type %d (no model), %s\n", req.type, to);
 
-    if (is_spherical(req.type)) {
+    if (is_spherical_type(req.type)) {
         print_line("", "Theta", "Phi", "r");
         print_numbers("Angles", angles.slot[0], angles.slot[1], angles.slot[2]);
     } else if (req.direction != 0) {
@@ -171,40 +138,44 @@ void print_table(const SolveRequest& req, const AngleSet& angles, const ToolAxis
     print_numbers("Vector", axis.i, axis.j, axis.k);
 }
 
+
+// The solutions as the solver filled them: four to angles with a model, else the one set of
+// angles (Theta Phi r for the spherical transform).
+void print_json(const SolveRequest& req, const AngleSet& angles, const ToolAxis& axis) {
+    const bool spherical = is_spherical_type(req.type);
+    const int count = req.direction != 0 && !spherical ? SOLUTION_COUNT : 1;
+    nlohmann::ordered_json solutions = nlohmann::ordered_json::array();
+    for (int s = 0; s < count; ++s)
+        solutions.push_back({{"a", angles.slot[3 * s]}, {"b", angles.slot[3 * s + 1]}, {"c", angles.slot[3 * s + 2]}});
+    nlohmann::ordered_json machine = nullptr;
+    if (req.row != NO_ROW) machine = {{"number", req.row}, {"name", req.machine_name}};
+    const nlohmann::ordered_json out = {
+        {"machine", machine},
+        {"kinematic_type", req.type},
+        {"model", spherical ? "spherical" : req.type >= 0 && req.type <= 8 ? "machine" : "none"},
+        {"to", req.direction != 0 ? "angles" : "vector"},
+        {"solutions", solutions},
+        {"vector", {{"i", axis.i}, {"j", axis.j}, {"k", axis.k}}},
+    };
+    std::printf("%s\n", out.dump(2).c_str());
+}
+
 }  // namespace
 
 int cmd_solve(int argc, char** argv) {
-    if (wants_help(argc, argv)) {
-        usage(stdout);
-        return 0;
-    }
-    SolveRequest req{false, 0, NO_ROW, false, 0, false, {}, 0};
-    if (!parse_arguments(argc, argv, req)) return 2;
-
-    const char* const names_to_angles[VALUE_COUNT] = {"i", "j", "k"};
-    const char* const names_to_vector[VALUE_COUNT] = {"A", "B", "C"};
-    const char* const names_spherical[VALUE_COUNT] = {"Theta", "Phi", "r"};
-    if (req.row != NO_ROW) req.type = machine_catalogue[req.row].kinematic_type;
-    const char* const* names = req.direction != 0 ? names_to_angles
-                             : is_spherical(req.type) ? names_spherical : names_to_vector;
-    double v[VALUE_COUNT];
-    for (int n = 0; n < VALUE_COUNT; ++n) {
-        if (!parse_finite(req.values[n], v[n])) {
-            const char* name = names[n];
-            std::fprintf(stderr, "%s: %s '%s' is not a finite number\n", COMMAND, name, req.values[n]);
-            return 2;
-        }
-    }
+    SolveRequest req;
+    if (int status = parse_request(argc, argv, req); status != PARSED) return status;
 
     AngleSet angles{};
     ToolAxis axis{};
-    if (req.direction != 0) axis = {v[0], v[1], v[2]};
-    else for (int n = 0; n < VALUE_COUNT; ++n) angles.slot[n] = v[n];
+    if (req.direction != 0) axis = {req.values[0], req.values[1], req.values[2]};
+    else for (int n = 0; n < VALUE_COUNT; ++n) angles.slot[n] = req.values[n];
 
-    if (is_spherical(req.type)) spherical_transform(req.direction, angles, axis);
+    if (is_spherical_type(req.type)) spherical_transform(req.direction, angles, axis);
     else solve_kinematics(req.type, req.direction, angles, axis);
 
     if (req.raw) print_raw(angles, axis);
+    else if (req.format == Format::json) print_json(req, angles, axis);
     else print_table(req, angles, axis);
     return finish_output(COMMAND);
 }

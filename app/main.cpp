@@ -1,7 +1,9 @@
 // qivk: the command-line face of qiv_kinematics.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "cli.h"
 #include "commands.h"
 #include "platform.h"
 
@@ -13,6 +15,7 @@ struct Command {
     const char* summary;
 };
 
+// A new command is one row here and one cmd_NAME function declared in commands.h.
 constexpr Command commands[] = {
     {"machines", cmd_machines, "list the machine catalogue"},
     {"solve", cmd_solve, "one raw conversion with the kinematic core"},
@@ -24,10 +27,14 @@ constexpr Command commands[] = {
     {"line", cmd_line, "the dialog's result for one instruction line"},
 };
 
-void usage(std::FILE* out) {
-    std::fprintf(out, "usage: qivk COMMAND [ARGS...]\n\ncommands:\n");
-    for (const Command& c : commands) std::fprintf(out, "  %-9s %s\n", c.name, c.summary);
-    std::fprintf(out, "\n'qivk COMMAND --help' describes one command.\n");
+std::string command_list() {
+    std::string text = "commands:\n";
+    for (const Command& c : commands) {
+        char line[128];
+        std::snprintf(line, sizeof line, "  %-9s %s\n", c.name, c.summary);
+        text += line;
+    }
+    return text + "\n'qivk COMMAND --help' describes one command.";
 }
 
 }  // namespace
@@ -36,16 +43,20 @@ int main(int argc, char** argv) {
     CommandLine command_line;
     use_utf8_command_line(argc, argv, command_line);
     use_utf8_terminal();
+    Grammar grammar("qivk", "COMMAND [ARGS...]", "Rotary-axis kinematics of five-axis machine tools.");
+    grammar.footer(command_list());
     if (argc < 2) {
-        usage(stderr);
-        return 2;
+        std::fputs(grammar.help().c_str(), stderr);
+        return EXIT_USAGE;
     }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
-        usage(stdout);
-        return 0;
+    if (std::strcmp(argv[1], "help") == 0) {
+        std::fputs(grammar.help().c_str(), stdout);
+        return grammar.finish_output();
     }
     for (const Command& c : commands)
         if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
-    std::fprintf(stderr, "qivk: unknown command '%s' (try 'qivk --help')\n", argv[1]);
-    return 2;
+    if (argv[1][0] != '-') return grammar.usage_error("command", argv[1], "unknown");
+    int status = EXIT_USAGE;
+    if (grammar.parse(argc, argv, status)) status = grammar.usage_error("command", "missing");
+    return status;
 }

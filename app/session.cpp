@@ -99,29 +99,44 @@ std::string item_value(const standin::ItemState& item) {
 
 }  // namespace
 
-std::string installation_folder() {
+Installation locate_installation() {
 #if defined(_WIN32)
     char path[MAX_PATH] = "";
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string full(path, length < MAX_PATH ? length : 0);
-    std::size_t slash = full.find_last_of("\\/");
+    const char* separators = "\\/";
 #else
     std::string full;
     std::vector<char> buffer(4096);
     ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length > 0) full.assign(buffer.data(), static_cast<std::size_t>(length));
-    std::size_t slash = full.find_last_of('/');
+    const char* separators = "/";
 #endif
-    return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+    std::size_t slash = full.find_last_of(separators);
+    const std::string own_folder = slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+    const std::string module_file = std::string("/") + MODULE_NAME + MODULE_SUFFIX;
+    // Found through qivk's own place, never through a path fixed at build time, so that an
+    // installation still works after its folder has been moved.
+    const auto exists = [](const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file != nullptr) std::fclose(file);
+        return file != nullptr;
+    };
+    if (!exists(own_folder + module_file)) {
+        std::size_t up = own_folder.find_last_of(separators);
+        const std::string prefix = up == std::string::npos ? std::string("..") : own_folder.substr(0, up);
+        if (exists(prefix + "/lib" + module_file)) return {prefix + "/lib", prefix + "/share/" + MODULE_NAME};
+    }
+    return {own_folder, own_folder};
 }
 
 std::string default_module_path() {
-    return installation_folder() + "/" + MODULE_NAME + MODULE_SUFFIX;
+    return locate_installation().module_folder + "/" + MODULE_NAME + MODULE_SUFFIX;
 }
 
 bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
                         standin::SessionRecord& record, std::string& error) {
-    set_variable_default(INSTALLATION_VARIABLE, installation_folder());
+    set_variable_default(INSTALLATION_VARIABLE, locate_installation().data_folder);
     void* module = open_module(module_path, error);
     if (module == nullptr) return false;
     auto ufusr = entry<EntryPoint>(module, "ufusr");
@@ -142,6 +157,18 @@ bool run_module_session(const std::string& module_path, const standin::SessionOp
     cleanup();
     close_module(module);
     return true;
+}
+
+std::string session_failure(const standin::SessionRecord& record) {
+    std::string why = "the module did not open its dialog";
+    for (const standin::MessageBoxRecord& box : record.boxes) {
+        std::string text = cp1251::to_utf8(box.text());
+        for (char& ch : text)
+            if (ch == '\n') ch = ' ';
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!text.empty()) why += ": " + text;
+    }
+    return why;
 }
 
 bool run_actions(const std::vector<standin::Action>& actions, std::FILE* out, standin::SessionRecord& record,

@@ -9,8 +9,14 @@
 
 #include "standin.h"
 
-// The folder qivk lies in: the installation, with the module and the dialog file beside it.
-std::string installation_folder();
+// Where this installation keeps the module, and the folder for UGII_USER_DIR (the one holding
+// application/qiv_kinematics.dlg): beside qivk, as in the build tree and the Windows package, or
+// in ../lib and ../share/qiv_kinematics, as cmake --install and the Debian package lay them out.
+struct Installation {
+    std::string module_folder;
+    std::string data_folder;
+};
+Installation locate_installation();
 
 // The module of this installation.
 std::string default_module_path();
@@ -22,6 +28,10 @@ std::string default_module_path();
 // session showed is in record either way.
 bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
                         standin::SessionRecord& record, std::string& error);
+
+// Why a session that opened no dialog calculated nothing, with the module's own message when it
+// showed one.
+std::string session_failure(const standin::SessionRecord& record);
 
 // A session fed by a fixed list of actions, its listing writes and message boxes printed to out as
 // they come (out null: nothing printed).

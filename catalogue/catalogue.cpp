@@ -90,6 +90,7 @@ struct LookAlike {
     char32_t latin;
 };
 
+// Five catalogue names mix the two scripts, so a user cannot know which one to type.
 // Both sides are folded to Latin before comparing. Lower-case к is here because the names are
 // shown in fonts where it reads as k.
 constexpr LookAlike look_alikes[] = {
@@ -105,15 +106,26 @@ char32_t fold(char32_t cp) {
     return cp;
 }
 
-// The folded code points of a UTF-8 text; false for malformed UTF-8.
-bool folded(std::string_view utf8, std::u32string& out) {
-    out.clear();
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        long cp = cp1251::decode_utf8(utf8.data(), utf8.size(), pos);
-        if (cp < 0) return false;
-        out += fold(static_cast<char32_t>(cp));
-    }
-    return true;
+// The letters of the catalogue's two scripts; every other code point is its own case.
+char32_t lower(char32_t cp) {
+    if (cp >= U'A' && cp <= U'Z') return cp + 0x20;
+    if (cp >= U'А' && cp <= U'Я') return cp + 0x20;
+    if (cp >= U'Ѐ' && cp <= U'Џ') return cp + 0x50;
+    return cp;
+}
+char32_t upper(char32_t cp) {
+    if (cp >= U'a' && cp <= U'z') return cp - 0x20;
+    if (cp >= U'а' && cp <= U'я') return cp - 0x20;
+    if (cp >= U'ѐ' && cp <= U'џ') return cp - 0x50;
+    return cp;
+}
+bool is_cyrillic(char32_t cp) { return cp >= U'Ѐ' && cp <= U'ӿ'; }
+
+// One key for a letter in either case and either script: "в" is the lower case of "В", which
+// reads as "B", so all three are "b".
+char32_t key(char32_t cp) {
+    char32_t k = lower(fold(cp));
+    return is_cyrillic(k) ? lower(fold(upper(cp))) : k;
 }
 
 bool same_axis(const MachineAxis& a, const MachineAxis& b) {
@@ -122,10 +134,20 @@ bool same_axis(const MachineAxis& a, const MachineAxis& b) {
 
 }  // namespace
 
+bool machine_name_key(std::string_view utf8, std::u32string& out) {
+    out.clear();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        long cp = cp1251::decode_utf8(utf8.data(), utf8.size(), pos);
+        if (cp < 0) return false;
+        out += key(static_cast<char32_t>(cp));
+    }
+    return true;
+}
+
 bool same_machine_name(std::string_view utf8_a, std::string_view utf8_b) {
     std::u32string a;
     std::u32string b;
-    return folded(utf8_a, a) && !a.empty() && folded(utf8_b, b) && a == b;
+    return machine_name_key(utf8_a, a) && !a.empty() && machine_name_key(utf8_b, b) && a == b;
 }
 
 int find_machine_row(const Catalogue& catalogue, std::string_view utf8_name) {

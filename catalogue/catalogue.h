@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,9 +83,12 @@ struct Catalogue {
     int size() const { return static_cast<int>(rows.size()); }
 };
 
-// Whether two machine names in UTF-8 name the same machine: letters that look alike in Latin
-// and Cyrillic count as equal, because five built-in names mix the two scripts and a user cannot
-// know which one to type. Malformed UTF-8 or an empty name matches nothing.
+// The key a machine name in UTF-8 is compared by: letters that look alike in Latin and Cyrillic
+// are one, because five built-in names mix the two scripts and a user cannot know which one to
+// type, and letter case does not count. False for malformed UTF-8.
+bool machine_name_key(std::string_view utf8, std::u32string& key);
+
+// Whether two machine names have the same key; an empty or malformed name matches nothing.
 bool same_machine_name(std::string_view utf8_a, std::string_view utf8_b);
 
 // The row whose name (Windows-1251 in the row) same_machine_name matches, or -1.

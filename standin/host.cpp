@@ -48,18 +48,6 @@ const char* base_fail_text(int status) {
     }
 }
 
-std::string temp_folder() {
-    for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
-        std::string value;
-        if (environment_variable(name, value) && !value.empty()) return value;
-    }
-#if defined(_WIN32)
-    return ".";
-#else
-    return "/tmp";
-#endif
-}
-
 bool is_regular_file(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -69,7 +57,9 @@ bool is_regular_file(const std::filesystem::path& path) {
 
 std::string syslog_path() {
     std::string setting;
-    if (!environment_variable("QIV_SYSLOG", setting)) return temp_folder() + "/qiv_syslog.txt";
+    // Unset, the log stays in the session record: a shared file would grow without bound and
+    // belong to whoever ran first.
+    if (!environment_variable("QIV_SYSLOG", setting)) return {};
     return setting;
 }
 

@@ -187,8 +187,8 @@ QIV_STANDIN_API std::string check_action(const DialogState& dialog, const Action
 // message naming the file and, for a malformed line, its number.
 QIV_STANDIN_API bool read_dialog_file(const std::string& path, DialogState& dialog, std::string& error);
 
-// Where UF_print_syslog writes: the file named by QIV_SYSLOG; when unset, qiv_syslog.txt in the
-// temporary folder (TMPDIR, else /tmp); when set but empty, nowhere. Empty result: no file.
+// Where UF_print_syslog writes besides the session record: the file named by QIV_SYSLOG; when
+// unset or empty, nowhere. Empty result: no file.
 QIV_STANDIN_API std::string syslog_path();
 
 }  // namespace standin

@@ -33,14 +33,21 @@ TEST(find_machine, numbers_and_names_with_either_script_for_look_alikes) {
         {"Kлeп. aвт. Іраc", 16},  // Cyrillic І, р, а; Latin e, a
         {"V-STAR (+POGO)", 7},
         {"none", 17},
+        // letter case does not count, in either script
+        {"mag3ex", 1},
+        {"NONE", 17},
+        {"VARIAXIS-630", 2},
+        {"вф-5вс", 8},            // lower-case Cyrillic в and с of the look-alikes В and С
+        {"bф-5bc", 8},
+        {"СФЕРИЧЕСКИЕ", 0},
+        {"клеп. авт. ipac", 16},
+        {"v-star (+pogo)", 7},
         // no match
         {"18", -1},
         {"-1", -1},
         {"+3", -1},
         {"017", -1},
         {"", -1},
-        {"mag3ex", -1},          // case counts
-        {"NONE", -1},
         {"Variaxis", -1},        // no prefix matching
         {"Variaxis-630 ", -1},   // nor trimming
         {"Сферическиё", -1},
@@ -49,11 +56,29 @@ TEST(find_machine, numbers_and_names_with_either_script_for_look_alikes) {
     for (const MachineCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
         int row = -1;
-        bool found = find_machine(c.text, row);
+        bool found = find_machine(machine_rows(Catalogue{}), c.text, row);
         EXPECT_EQ(found, c.row >= 0);
         if (c.row >= 0) {
             EXPECT_EQ(row, c.row);
         }
+    }
+}
+
+TEST(unknown_machine, names_the_nearest_or_points_to_the_list) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Variaxis", "no such machine; nearest: 'Variaxis-630'"},
+        {"mag3", "no such machine; nearest: 'MAG3ex'"},
+        {"DMU-50", "no such machine; nearest: 'DMU-50ev', 'DMU-35M'"},
+        {"ВФ-5В", "no such machine; nearest: 'BФ-5BC'"},
+        {"V-STAR", "no such machine; nearest: 'V-STAR (+POGO)'"},
+        {"foo", "no such machine; 'qivk machines' lists them"},
+        {"18", "no such machine; 'qivk machines' lists them"},
+        {"", "no such machine; 'qivk machines' lists them"},
+        {"\xff", "no such machine; 'qivk machines' lists them"},
+    };
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(unknown_machine(machine_rows(Catalogue{}), text), problem);
     }
 }
 

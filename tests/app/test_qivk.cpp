@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "../support/portable.h"
+#include "run_qivk.h"
 
 namespace {
 
 using portable::Outcome;
-
-Outcome run_qivk(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    portable::RunOptions options;
-    if (stdout_path != nullptr) options.stdout_path = stdout_path;
-    return portable::run_program(QIVK_PATH, args, options);
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -148,30 +143,40 @@ struct ErrorCase {
 
 TEST(qivk_solve, bad_input_is_one_line_naming_the_argument_and_status_2) {
     const ErrorCase cases[] = {
-        {"-m foo --to angles 0 0 1", "-m 'foo': no such machine (see 'qivk machines')"},
-        {"-m 18 --to angles 0 0 1", "-m '18': no such machine (see 'qivk machines')"},
-        {"--type 0 --to angles 0 0", "expected 3 numbers X Y Z, got 2"},
-        {"--type 0 --to angles 0 0 1 1", "expected 3 numbers X Y Z, got 4"},
-        {"--type 0 --to angles abc 0 1", "i 'abc' is not a finite number"},
-        {"--type 0 --to angles 0 1e999 1", "j '1e999' is not a finite number"},
-        {"--type 0 --to angles 0 0 nan", "k 'nan' is not a finite number"},
-        {"--type 0 --to vector inf 0 0", "A 'inf' is not a finite number"},
-        {"--type 0 --to vector 0 0 1.5x", "C '1.5x' is not a finite number"},
-        {"--type 99 --to vector 0 -inf 0", "Phi '-inf' is not a finite number"},
-        {"--type 0 --to angles 0 0 1 --bogus", "unknown option '--bogus' (try 'qivk solve --help')"},
-        {"--type 0 --to angles 0 0 1 -x", "unknown option '-x' (try 'qivk solve --help')"},
-        {"--type 0 0 0 1", "--to angles|vector is required"},
+        {"-m foo --to angles 0 0 1", "-m 'foo': no such machine; 'qivk machines' lists them"},
+        {"-m 18 --to angles 0 0 1", "-m '18': no such machine; 'qivk machines' lists them"},
+        {"-m Variaxis --to angles 0 0 1", "-m 'Variaxis': no such machine; nearest: 'Variaxis-630'"},
+        {"--type 0 --to angles 0 0", "X Y Z: expected 3 numbers, got 2"},
+        {"--type 0 --to angles 0 0 1 1", "X Y Z: expected 3 numbers, got 4"},
+        {"--type 0 --to angles abc 0 1", "i 'abc': not a finite number"},
+        {"--type 0 --to angles 0 1e999 1", "j '1e999': not a finite number"},
+        {"--type 0 --to angles 0 0 nan", "k 'nan': not a finite number"},
+        {"--type 0 --to vector inf 0 0", "A 'inf': not a finite number"},
+        {"--type 0 --to vector 0 0 1.5x", "C '1.5x': not a finite number"},
+        {"--type 99 --to vector 0 -inf 0", "Phi '-inf': not a finite number"},
+        {"--type 0 --to vector -nan 0 0", "A '-nan': not a finite number"},
+        {"--type 0 --to angles 0 0 1 --bogus", "option '--bogus': unknown"},
+        {"--type 0 --to angles 0 0 1 --bogus=1", "option '--bogus': unknown"},
+        {"--type 0 --to angles 0 0 1 -x", "option '-x': unknown"},
+        {"--type 0 --to angles 0 0 1 --raw=yes", "--raw: takes no value"},
+        {"--type 0 0 0 1", "--to: required"},
         {"--type 0 --to sideways 0 0 1", "--to 'sideways': must be 'angles' or 'vector'"},
-        {"--type 0 0 0 1 --to", "--to needs a value"},
-        {"--type 0 --to angles --to vector 0 0 1", "--to given twice"},
-        {"--type abc --to angles 0 0 1", "--type 'abc' is not an integer"},
-        {"--type 1.5 --to angles 0 0 1", "--type '1.5' is not an integer"},
-        {"--type 99999999999 --to angles 0 0 1", "--type '99999999999' is not an integer"},
-        {"--to angles 0 0 1 --type", "--type needs a value"},
-        {"--type 0 --type 1 --to angles 0 0 1", "--type given twice"},
-        {"-m 0 -m 1 --to angles 0 0 1", "-m given twice"},
-        {"--type 0 -m 2 --to angles 0 0 1", "--type and -m exclude each other"},
-        {"--to angles 0 0 1", "one of --type T or -m MACHINE is required"},
+        {"--type 0 0 0 1 --to", "--to: needs a value"},
+        {"--type 0 --to angles --to vector 0 0 1", "--to: given twice"},
+        {"--type abc --to angles 0 0 1", "--type 'abc': not an integer"},
+        {"--type 1.5 --to angles 0 0 1", "--type '1.5': not an integer"},
+        {"--type 99999999999 --to angles 0 0 1", "--type '99999999999': not an integer"},
+        {"--to angles 0 0 1 --type", "--type: needs a value"},
+        {"--type 0 --type 1 --to angles 0 0 1", "--type: given twice"},
+        {"-m 0 -m 1 --to angles 0 0 1", "-m: given twice"},
+        {"-m 0 --machine 1 --to angles 0 0 1", "--machine: given twice"},
+        {"--type 0 -m 2 --to angles 0 0 1", "--type and -m: give one, not both"},
+        {"--to angles 0 0 1", "--type T or -m MACHINE: required"},
+        {"--type 0 --to angles 0 0 1 --raw --format json", "--raw and --format json: give one, not both"},
+        {"--type 0 --to angles 0 0 1 --format yaml", "--format 'yaml': must be 'text' or 'json'"},
+        {"--type 0 --to= 0 0 1", "--to '': must be 'angles' or 'vector'"},
+        {"--type 0 --to angles --format= 0 0 1", "--format '': must be 'text' or 'json'"},
+        {"--type -- --to angles 0 0 1", "--type '--': not an integer"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.args);
@@ -180,7 +185,7 @@ TEST(qivk_solve, bad_input_is_one_line_naming_the_argument_and_status_2) {
         Outcome r = run_qivk(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("qivk solve: ") + c.message + "\n");
+        EXPECT_EQ(r.err, std::string("qivk solve: ") + c.message + " (try 'qivk solve --help')\n");
     }
 }
 
@@ -225,7 +230,7 @@ TEST(qivk_machines, failed_write_is_reported) {
 TEST(qivk_machines, arguments_other_than_help_are_refused) {
     Outcome r = run_qivk({"machines", "7"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "qivk machines: unexpected argument '7' (try 'qivk machines --help')\n");
+    EXPECT_EQ(r.err, "qivk machines: argument '7': unexpected (try 'qivk machines --help')\n");
 }
 
 }  // namespace

@@ -527,8 +527,20 @@ TEST_F(TempFolder, system_log_goes_to_the_file_of_the_setting) {
 
     portable::set_env("QIV_SYSLOG", "");
     EXPECT_EQ(standin::syslog_path(), "");
+}
+
+// A shared log file in the temporary folder grew without bound and refused the second user.
+TEST_F(TempFolder, system_log_without_a_setting_stays_in_the_record) {
     portable::unset_env("QIV_SYSLOG");
-    EXPECT_FALSE(standin::syslog_path().empty());
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string saved = tmpdir != nullptr ? tmpdir : "";
+    portable::set_env("TMPDIR", folder.string());
+    EXPECT_EQ(standin::syslog_path(), "");
+    SessionRecord record = standin::run_session({}, [] { UF_print_syslog("kept", 0); });
+    if (tmpdir != nullptr) portable::set_env("TMPDIR", saved);
+    else portable::unset_env("TMPDIR");
+    EXPECT_EQ(record.syslog, std::vector<std::string>{"kept"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(windows, listing_status_and_message_boxes_are_recorded_in_order) {
