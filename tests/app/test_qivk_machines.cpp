@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../support/machines_scratch.h"
 #include "run_qivk.h"
 
 namespace fs = std::filesystem;
@@ -19,22 +19,7 @@ constexpr const char* TWO_MACHINES =
     "axes.C = { min = -360, max = 360 }\n\n"
     "[[machine]]\nname = \"DMU-35M\"\nmodel = 3\naxes.B = { min = -20, max = 100 }\naxes.C = { min = -360, max = 360 }\n";
 
-class qivk_machines_file : public testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() / ("qiv_qivk_machines_" + std::to_string(portable::process_id()));
-    std::string file(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
-    }
-    void SetUp() override {
-        fs::create_directories(dir);
-        portable::unset_env("QIV_MACHINES");
-    }
-    void TearDown() override {
-        portable::unset_env("QIV_MACHINES");
-        fs::remove_all(dir);
-    }
-};
+class qivk_machines_file : public MachinesScratch {};
 
 TEST_F(qivk_machines_file, lists_the_added_rows_and_the_replaced_one_in_place) {
     const std::string machines = file("m.toml", TWO_MACHINES);

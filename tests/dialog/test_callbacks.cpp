@@ -10,6 +10,7 @@
 
 #include "catalogue.h"
 #include "cp1251.h"
+#include "../support/machines_scratch.h"
 #include "../support/portable.h"
 #include "session.h"
 
@@ -231,21 +232,9 @@ TEST(bounds, a_path_longer_than_127_characters_is_converted) {
 
 // The dialog's machines file: QIV_MACHINES through the host's lookup, else qiv_machines.toml
 // in the dialog file's folder. A scratch folder of its own per test.
-class machines_file : public testing::Test {
+class machines_file : public MachinesScratch {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("qiv_dialog_machines_" + std::to_string(std::random_device{}()));
     std::string folder() const { return dir.string() + "/"; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    void SetUp() override {
-        fs::create_directories(dir);
-        portable::unset_env("QIV_MACHINES");
-    }
-    void TearDown() override {
-        portable::unset_env("QIV_MACHINES");
-        fs::remove_all(dir);
-    }
 };
 
 constexpr const char* ONE_MACHINE =
@@ -253,7 +242,7 @@ constexpr const char* ONE_MACHINE =
     "axes.C = { min = -360, max = 360 }\n";
 
 TEST_F(machines_file, the_folders_file_adds_list_rows_that_relabel_the_fields) {
-    write("qiv_machines.toml", ONE_MACHINE);
+    file("qiv_machines.toml", ONE_MACHINE);
     const Shown shown = run_clean_dialog("list 18\n", {}, folder());
     const standin::ItemState& list = shown.item("LIST");
     ASSERT_EQ(list.entries.size(), 19u);
@@ -266,8 +255,8 @@ TEST_F(machines_file, the_folders_file_adds_list_rows_that_relabel_the_fields) {
 }
 
 TEST_F(machines_file, qiv_machines_wins_over_the_folders_file) {
-    write("qiv_machines.toml", "not toml at all");
-    write("mine.toml", ONE_MACHINE);
+    file("qiv_machines.toml", "not toml at all");
+    file("mine.toml", ONE_MACHINE);
     portable::set_env("QIV_MACHINES", (dir / "mine.toml").string());
     const Shown shown = run_clean_dialog("", {}, folder());
     EXPECT_EQ(shown.item("LIST").entries.size(), 19u);
@@ -277,7 +266,7 @@ TEST_F(machines_file, qiv_machines_wins_over_the_folders_file) {
 // The file's problem in a box, and the dialog opens with the built-in rows; the file stays as it was.
 TEST_F(machines_file, a_bad_file_is_shown_and_the_built_in_rows_are_offered) {
     const std::string bad = std::string(ONE_MACHINE) + "speed = 1\n";
-    write("qiv_machines.toml", bad);
+    file("qiv_machines.toml", bad);
     const Shown shown = run_clean_dialog("list 1\n", {}, folder());
     EXPECT_EQ(shown.item("LIST").entries.size(), 18u);
     ASSERT_EQ(shown.record.boxes.size(), 1u);
