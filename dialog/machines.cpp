@@ -1,6 +1,8 @@
 // The dialog's catalogue: the built-in rows and those of the user's machines file, read once
 // when the dialog is constructed. The file is only read.
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cp1251.h"
 #include "dialog.h"

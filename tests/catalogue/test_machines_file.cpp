@@ -2,6 +2,9 @@
 // itself, and that every kind of bad file is refused whole with its place and problem.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "catalogue.h"
@@ -271,6 +274,20 @@ TEST(machine_names, compare_as_minus_m_does) {
     EXPECT_FALSE(same_machine_name("\xFF", "\xFF"));
     EXPECT_EQ(find_machine_row(Catalogue{}, "Клеп. авт. Iрас"), 16);
     EXPECT_EQ(find_machine_row(Catalogue{}, "nothing"), -1);
+}
+
+// The README's example, as users copy it.
+TEST(machines_file, the_example_file_reads) {
+    const char* source = std::getenv("QIV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/examples/machines.toml", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Catalogue catalogue = read_good(text);
+    ASSERT_EQ(catalogue.size(), BUILT_IN_MACHINE_COUNT + 2);
+    EXPECT_EQ(cp1251::to_utf8(catalogue.rows[18].name), "Станок BC");
+    EXPECT_EQ(cp1251::to_utf8(catalogue.rows[19].name), "Головка AC");
+    EXPECT_EQ(catalogue.rows[15].axes[1].max, 100.0);
 }
 
 }  // namespace
