@@ -39,7 +39,7 @@ constexpr Command line_command = {
     "given by --to and the listing window on, e.g. qivk line -m MAG3ex --to vector 'A=10; C=45'."};
 
 constexpr const char* COMMON_HELP =
-    "MACHINE is a row number 0..17 or a name, as 'qivk machines' lists them.\n"
+    "MACHINE is a row number or a name, as 'qivk machines' lists them.\n"
     "Standard output is the text the listing window received (ended by a line end); --fields\n"
     "adds one line per value field after it, REAL_n VALUE for n from 0 to 8. --format json gives\n"
     "the listing, the messages and all fields as one JSON object. Exit status: 0 done, 1 the\n"
@@ -61,7 +61,7 @@ struct Request {
 int parse_request(const Command& command, Grammar& grammar, int argc, char** argv, Request& request) {
     std::string machine, to;
     CLI::Option* machine_option =
-        grammar.machine(machine, "a catalogue row, by number 0..17 or by name");
+        grammar.machine(machine, "a catalogue row, by number or by name");
     CLI::Option* to_option = nullptr;
     if (command.input == Input::line)
         to_option = grammar.option("--to", to, "angles|vector", "the direction the line is calculated in");

@@ -52,7 +52,7 @@ int parse_request(int argc, char** argv, SolveRequest& req) {
         "kinematic type: 0..8 a machine model, 99 or negative the\n"
         "spherical transform, anything else no model");
     CLI::Option* machine_option = grammar.machine(machine,
-        "the kinematic type of a catalogue row, by number 0..17 or\n"
+        "the kinematic type of a catalogue row, by number or\n"
         "by name (see 'qivk machines'; letter case and Latin and\n"
         "Cyrillic look-alikes do not count)");
     CLI::Option* to_option = grammar.option("--to", to, "angles|vector",
