@@ -207,7 +207,7 @@ Grammar::Grammar(std::string command, std::string synopsis, std::string descript
     app_.set_version_flag("--version", version_text(), "show the version and exit");
     app_.get_formatter()->column_width(24);
     machines_option_ = option("--machines", machines_file_, "FILE",
-                              "machines file of one's own (TOML) added to the catalogue; else QIV_MACHINES");
+                              "a machines file (TOML) with rows of one's own; else QIV_MACHINES");
     rows_ = machine_rows(catalogue_);
 }
 

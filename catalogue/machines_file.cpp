@@ -66,12 +66,13 @@ std::string axes_text(int model) {
 // most of U+00A1..U+0499 (Latin-1 and Cyrillic letters among them) that test reaches a point its
 // code marks unreachable: undefined behaviour, found by fuzzing. So characters beyond ASCII are
 // let through only where the parser never tests them: in comments and in one-line strings.
-// Returns the byte offset of the first one elsewhere, or npos (also for malformed UTF-8, which the
-// parser refuses before it tests a character).
+// Returns the byte offset of the first one elsewhere, or npos.
 std::size_t non_ascii_outside_strings(std::string_view text) {
-    // Malformed UTF-8 is the parser's to report, before it looks at any character.
-    for (std::size_t pos = 0; pos < text.size();)
-        if (cp1251::decode_utf8(text.data(), text.size(), pos) < 0) return std::string_view::npos;
+    // A malformed sequence is the parser's to report: it stops there before testing it.
+    const auto found = [text](std::size_t n) {
+        std::size_t pos = n;
+        return cp1251::decode_utf8(text.data(), text.size(), pos) < 0 ? std::string_view::npos : n;
+    };
     enum class In { nothing, comment, basic, literal, long_basic, long_literal } in = In::nothing;
     for (std::size_t n = 0; n < text.size(); ++n) {
         const char ch = text[n];
@@ -79,7 +80,7 @@ std::size_t non_ascii_outside_strings(std::string_view text) {
         const bool three = text.compare(n, 3, ch == '"' ? "\"\"\"" : "'''") == 0;
         switch (in) {
         case In::nothing:
-            if (high) return n;
+            if (high) return found(n);
             if (ch == '#') in = In::comment;
             else if (ch == '"' || ch == '\'') {
                 in = three ? (ch == '"' ? In::long_basic : In::long_literal) : (ch == '"' ? In::basic : In::literal);
@@ -96,7 +97,7 @@ std::size_t non_ascii_outside_strings(std::string_view text) {
             break;
         case In::long_basic:
         case In::long_literal:
-            if (high) return n;
+            if (high) return found(n);
             if (ch == '\\' && in == In::long_basic) {
                 ++n;
             } else if (three && ch == (in == In::long_basic ? '"' : '\'')) {
