@@ -74,6 +74,10 @@ std::size_t non_ascii_outside_strings(std::string_view text) {
         return cp1251::decode_utf8(text.data(), text.size(), pos) < 0 ? std::string_view::npos : n;
     };
     enum class In { nothing, comment, basic, literal, long_basic, long_literal } in = In::nothing;
+    // A quote starts a string for the parser only where a value or an element may start; in the
+    // middle of a bare word (0"x) it is read as part of the word. Quoted keys need no more than
+    // ASCII here, so a key position does not count.
+    bool string_may_start = false;
     for (std::size_t n = 0; n < text.size(); ++n) {
         const char ch = text[n];
         const bool high = static_cast<unsigned char>(ch) >= 0x80;
@@ -81,10 +85,14 @@ std::size_t non_ascii_outside_strings(std::string_view text) {
         switch (in) {
         case In::nothing:
             if (high) return found(n);
-            if (ch == '#') in = In::comment;
-            else if (ch == '"' || ch == '\'') {
+            if (ch == '#') {
+                in = In::comment;
+            } else if ((ch == '"' || ch == '\'') && string_may_start) {
                 in = three ? (ch == '"' ? In::long_basic : In::long_literal) : (ch == '"' ? In::basic : In::literal);
                 if (three) n += 2;
+                string_may_start = false;
+            } else if (ch != ' ' && ch != '\t') {
+                string_may_start = std::strchr("=[{,", ch) != nullptr;
             }
             break;
         case In::comment:

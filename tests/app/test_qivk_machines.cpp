@@ -51,6 +51,10 @@ TEST_F(qivk_machines_file, the_module_offers_the_files_rows_too) {
     Outcome r = run_qivk({"vector", "--machines", machines, "-m", "станок bc", "0", "10", "20"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Станок BC> ( B10.00000 C20.00000) -> ("), std::string::npos) << r.out;
+    // A conversion converts with the row's model.
+    Outcome clsf = run_qivk({"clsf", "--machines", machines, "-m", "18", file("part.cls", "GOTO/1,2,3,0,0,1\n"), "-o", "-"});
+    ASSERT_EQ(clsf.status, 0) << clsf.err;
+    EXPECT_NE(clsf.out.find("$$ Machine 3 / Methods 1"), std::string::npos) << clsf.out;
     Outcome without = run_qivk({"vector", "-m", "18", "0", "0", "1"});
     EXPECT_EQ(without.status, 2);
 }
