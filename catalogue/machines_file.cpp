@@ -92,7 +92,7 @@ std::size_t non_ascii_outside_strings(std::string_view text) {
                 if (three) n += 2;
                 string_may_start = false;
             } else if (ch != ' ' && ch != '\t') {
-                string_may_start = std::strchr("=[{,", ch) != nullptr;
+                string_may_start = ch == '=' || ch == '[' || ch == '{' || ch == ',';
             }
             break;
         case In::comment:

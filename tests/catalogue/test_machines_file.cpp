@@ -250,6 +250,7 @@ TEST(machines_file, a_bad_file_is_refused_whole_with_its_place_and_problem) {
         {"\xD0\x9C# \xFF\n", "bad.toml:1:1: a character beyond ASCII belongs in a one-line quoted string or a comment"},
         {"[[machine]]\nname = 0\"DМU\"\n", "bad.toml:2:11: a character beyond ASCII belongs in a one-line quoted string or a comment"},
         {"\"Станок\" = 1\n", "bad.toml:1:2: a character beyond ASCII belongs in a one-line quoted string or a comment"},
+        {std::string("x = 1\0\"\xD0\x9C\"\n", 10), "bad.toml:1:8: a character beyond ASCII belongs in a one-line quoted string or a comment"},
         {"# Станок\n\xD0\x9C = 1\n", "bad.toml:2:1: a character beyond ASCII belongs in a one-line quoted string or a comment"},
         {"[[machine]]\nname = \"\"\"a\\\n  Ж\"\"\"\n", "bad.toml:3:3: a character beyond ASCII belongs in a one-line quoted string or a comment"},
         {"x = '''a''''\u00A0\n", "bad.toml:1:13: a character beyond ASCII belongs in a one-line quoted string or a comment"},
