@@ -62,64 +62,6 @@ std::string axes_text(int model) {
     return text;
 }
 
-// toml++ 3.3 asks of a character outside a string whether it is Unicode white space, and for
-// most of U+00A1..U+0499 (Latin-1 and Cyrillic letters among them) that test reaches a point its
-// code marks unreachable: undefined behaviour, found by fuzzing. So characters beyond ASCII are
-// let through only where the parser never tests them: in comments and in one-line strings.
-// Returns the byte offset of the first one elsewhere, or npos.
-std::size_t non_ascii_outside_strings(std::string_view text) {
-    // A malformed sequence is the parser's to report: it stops there before testing it.
-    const auto found = [text](std::size_t n) {
-        std::size_t pos = n;
-        return cp1251::decode_utf8(text.data(), text.size(), pos) < 0 ? std::string_view::npos : n;
-    };
-    enum class In { nothing, comment, basic, literal, long_basic, long_literal } in = In::nothing;
-    // A quote starts a string for the parser only where a value or an element may start; in the
-    // middle of a bare word (0"x) it is read as part of the word. Quoted keys need no more than
-    // ASCII here, so a key position does not count.
-    bool string_may_start = false;
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        const char ch = text[n];
-        const bool high = static_cast<unsigned char>(ch) >= 0x80;
-        const bool three = text.compare(n, 3, ch == '"' ? "\"\"\"" : "'''") == 0;
-        switch (in) {
-        case In::nothing:
-            if (high) return found(n);
-            if (ch == '#') {
-                in = In::comment;
-            } else if ((ch == '"' || ch == '\'') && string_may_start) {
-                in = three ? (ch == '"' ? In::long_basic : In::long_literal) : (ch == '"' ? In::basic : In::literal);
-                if (three) n += 2;
-                string_may_start = false;
-            } else if (ch != ' ' && ch != '\t') {
-                string_may_start = ch == '=' || ch == '[' || ch == '{' || ch == ',';
-            }
-            break;
-        case In::comment:
-            if (ch == '\n') in = In::nothing;
-            break;
-        case In::basic:
-        case In::literal:
-            if (ch == '\n' || ch == (in == In::basic ? '"' : '\'')) in = In::nothing;
-            else if (ch == '\\' && in == In::basic) ++n;
-            break;
-        case In::long_basic:
-        case In::long_literal:
-            if (high) return found(n);
-            if (ch == '\\' && in == In::long_basic) {
-                ++n;
-            } else if (three && ch == (in == In::long_basic ? '"' : '\'')) {
-                // Up to two more quotes belong to the string.
-                n += 2;
-                for (int extra = 0; extra < 2 && n + 1 < text.size() && text[n + 1] == ch; ++extra) ++n;
-                in = In::nothing;
-            }
-            break;
-        }
-    }
-    return std::string_view::npos;
-}
-
 // One file's reading: the first problem found ends it.
 struct Reader {
     std::string_view file_name;
@@ -272,20 +214,6 @@ struct Reader {
     }
 
     bool file(std::string_view text, Catalogue& catalogue) {
-        if (const std::size_t at = non_ascii_outside_strings(text); at != std::string_view::npos) {
-            toml::source_region where;
-            where.begin.line = 1;
-            where.begin.column = 1;
-            for (std::size_t n = 0; n < at; ++n) {
-                if (text[n] == '\n') {
-                    ++where.begin.line;
-                    where.begin.column = 1;
-                } else if ((static_cast<unsigned char>(text[n]) & 0xC0) != 0x80) {
-                    ++where.begin.column;
-                }
-            }
-            return fail(where, "a character beyond ASCII belongs in a one-line quoted string or a comment");
-        }
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) return fail(parsed.error().source(), std::string(parsed.error().description()));
         const toml::table& top = parsed.table();

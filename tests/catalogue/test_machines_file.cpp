@@ -245,16 +245,19 @@ TEST(machines_file, a_bad_file_is_refused_whole_with_its_place_and_problem) {
         {axis_a + "{ min = 0, max = 1 }\nmust_be_zero = \"x\"\n",
          "bad.toml:5:16: must_be_zero must be one of \"none\", \"i\", \"j\", \"k\""},
         {axis_a + "{ min = 0, max = 1 }\nraise_zero_k = 1\n", "bad.toml:5:16: raise_zero_k must be true or false"},
-        // Beyond ASCII only in one-line strings and comments: the parser mishandles it elsewhere.
-        {"[[machine]]\nname = Станок\n", "bad.toml:2:8: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"\xD0\x9C# \xFF\n", "bad.toml:1:1: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"[[machine]]\nname = 0\"DМU\"\n", "bad.toml:2:11: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"\"Станок\" = 1\n", "bad.toml:1:2: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {std::string("x = 1\0\"\xD0\x9C\"\n", 10), "bad.toml:1:8: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"# Станок\n\xD0\x9C = 1\n", "bad.toml:2:1: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"[[machine]]\nname = \"\"\"a\\\n  Ж\"\"\"\n", "bad.toml:3:3: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"x = '''a''''\u00A0\n", "bad.toml:1:13: a character beyond ASCII belongs in a one-line quoted string or a comment"},
-        {"x = \"a\\\"Ж\" Ж\n", "bad.toml:1:12: a character beyond ASCII belongs in a one-line quoted string or a comment"},
+        // Letters beyond ASCII where the parser tests them for white space (its copy in the build
+        // tree has that test fixed; each of these reached undefined behaviour before).
+        {"[[machine]]\nname = Станок\n", "bad.toml:2:8: Error while parsing value: could not determine value type"},
+        {"\xD0\x9C# \xFF\n", "bad.toml:1:3: Encountered invalid utf-8 sequence"},
+        {"[[machine]]\nname = 0\"DМU\"\n", "bad.toml:2:9: Error while parsing decimal integer: expected digit, saw '\"'"},
+        {"\"Станок\" = 1\n", "bad.toml:1:1: unknown key 'Станок'"},
+        {std::string("x = 1\0\"\xD0\x9C\"\n", 10), "bad.toml:1:6: Error while parsing decimal integer: expected digit, saw '\\u0000'"},
+        {"# Станок\n\xD0\x9C = 1\n",
+         "bad.toml:2:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'М'"},
+        {"[[machine]]\nname = \"\"\"a\\\n  Ж\"\"\"\n", "bad.toml:1:1: machine has no model"},
+        {"x = '''a''''\u00A0\n", "bad.toml:1:13: Error while parsing key-value pair: expected space or tab, saw '\\u00A0'"},
+        {"x = \"a\\\"Ж\" Ж\n", "bad.toml:1:12: Error while parsing key-value pair: expected a comment or whitespace, saw 'Ж'"},
+        {"\"\".\"#.\".\uFEF7;\"\";\n", "bad.toml:1:9: Error while parsing key: expected bare key starting character or string delimiter, saw '\uFEF7'"},
     };
     const Catalogue before = read_good("[[machine]]\nname = \"Kept\"\nmodel = 6\naxes.B = { min = 0, max = 1 }\n");
     for (const auto& c : cases) {
