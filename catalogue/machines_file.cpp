@@ -115,7 +115,7 @@ struct Reader {
             const long cp = cp1251::decode_utf8(utf8.data(), utf8.size(), pos);
             const int byte = cp < 0x20 ? -1 : cp1251::encode(static_cast<char32_t>(cp));
             if (byte < 0 || cp == 0x7F) {
-                char code[16];
+                char code[24];  // "U+" and the hexadecimal digits of any long
                 std::snprintf(code, sizeof code, "U+%04lX", cp < 0 ? 0xFFFDL : cp);
                 return fail(node.source(), std::string("name has a character Windows-1251 cannot show (") + code + ")");
             }
