@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/machines_scratch.h"
+#include "support/machines_scratch.h"
 #include "run_qivk.h"
 
 namespace fs = std::filesystem;
-using portable::Outcome;
+using support::Outcome;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "cp1251.h"
 #include "machines_file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -291,11 +292,8 @@ TEST(machine_names, compare_as_minus_m_does) {
 
 // The README's example, as users copy it.
 TEST(machines_file, the_example_file_reads) {
-    const char* source = std::getenv("QIV_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/examples/machines.toml", std::ios::binary);
-    ASSERT_TRUE(in);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = support::read_bytes(support::source_dir() / "examples" / "machines.toml");
+    ASSERT_FALSE(text.empty());
     const Catalogue catalogue = read_good(text);
     ASSERT_EQ(catalogue.size(), BUILT_IN_MACHINE_COUNT + 2);
     EXPECT_EQ(cp1251::to_utf8(catalogue.rows[18].name), "Станок BC");

@@ -8,8 +8,8 @@
 
 #include "catalogue.h"
 #include "cp1251.h"
-#include "../support/machines_scratch.h"
-#include "../support/portable.h"
+#include "support/machines_scratch.h"
+#include "support/portable.h"
 #include "session.h"
 #include "support/files.h"
 #include "support/scratch.h"
@@ -270,7 +270,7 @@ TEST_F(machines_file, a_bad_file_is_shown_and_the_built_in_rows_are_offered) {
     ASSERT_EQ(shown.record.boxes.size(), 1u);
     EXPECT_EQ(utf8(shown.record.boxes[0].text()), folder() + "qiv_machines.toml:6:1: unknown key 'speed'\n");
     EXPECT_EQ(shown.item("REAL_0").label, "A");
-    EXPECT_EQ(portable::read_bytes(dir / "qiv_machines.toml"), bad);
+    EXPECT_EQ(support::read_bytes(dir / "qiv_machines.toml"), bad);
 }
 
 TEST_F(machines_file, a_missing_file_named_by_qiv_machines_is_shown) {

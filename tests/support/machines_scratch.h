@@ -4,33 +4,26 @@
 #define QIV_TESTS_SUPPORT_MACHINES_SCRATCH_H
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "files.h"
 #include "portable.h"
+#include "scratch.h"
 
 class MachinesScratch : public testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("qiv_machines_" + std::to_string(portable::process_id()) + "_" +
-                                 std::to_string(std::random_device{}()));
+    support::Scratch scratch;
+    const std::filesystem::path& dir = scratch.path;
 
-    // The file's path.
+    // Writes a file into the folder; returns its path.
     std::string file(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        support::write_bytes(dir / name, text);
         return (dir / name).string();
     }
-    void SetUp() override {
-        std::filesystem::create_directories(dir);
-        portable::unset_env("QIV_MACHINES");
-    }
-    void TearDown() override {
-        portable::unset_env("QIV_MACHINES");
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { portable::unset_env("QIV_MACHINES"); }
+    void TearDown() override { portable::unset_env("QIV_MACHINES"); }
 };
 
 #endif
