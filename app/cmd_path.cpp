@@ -42,6 +42,7 @@ constexpr const char* output_options[OUTPUT_KINDS] = {"--csv", "--json", "--svg"
 struct Request {
     Kind kind = Kind::clsf;
     int row = 0;
+    PathMachine machine;  // the row, from the catalogue in use (built-in rows and the machines file's)
     std::string file;
     std::optional<std::string> outputs[OUTPUT_KINDS];
     PathOptions options;
@@ -178,7 +179,8 @@ int parse_request(int argc, char** argv, Request& req) {
     if (req.jobs > JOBS_USED_CAP) req.jobs = JOBS_USED_CAP;
 
     // The machine first, then the solution against the machine's model.
-    const PathMachine m = path_machine(machine_rows()[req.row]);
+    req.machine = path_machine(grammar.rows()[static_cast<std::size_t>(req.row)]);
+    const PathMachine& m = req.machine;
     PathOptions machine_only = req.options;
     machine_only.solution = 0;
     if (const std::string problem = path_check(m, machine_only); !problem.empty())
@@ -239,7 +241,7 @@ int failure(const std::string& message) {
 }
 
 int run(const Request& req) {
-    const PathMachine machine = path_machine(machine_rows()[req.row]);
+    const PathMachine& machine = req.machine;
     // Every output is opened before the input is read, so that a destination that cannot be
     // written fails at once, not after a long file.
     OutputFile files[OUTPUT_KINDS];

@@ -29,8 +29,12 @@ void use_binary_standard_output();
 // Gives the file from the name to, replacing a file there. False with error when it failed.
 bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
-// Sets a variable of the process environment, for the module that qivk loads afterwards.
+// Sets a variable of the process environment (value in UTF-8), for the module that qivk loads
+// afterwards.
 bool set_environment(const char* name, const std::string& value);
+
+// A variable of the process environment in UTF-8; false when unset.
+bool environment_text(const char* name, std::string& value);
 
 // The errno of a failed open, as the user should read it: Windows refuses a folder with EACCES.
 int open_error(const std::string& utf8, int error);

@@ -97,12 +97,15 @@ TEST(exit_status, fits_does_not_fit_unreadable_unwritable_and_bad_usage) {
     Scratch dir;
     copy_fixture("clsf_files", "input.cls", dir.path, "part.cls");
     fs::copy_file(source_dir() / "examples" / "sample.cls", dir.path / "sample.cls");
+    fs::copy_file(source_dir() / "examples" / "machines.toml", dir.path / "machines.toml");
     fs::create_directories(dir.path / "folder");
     const std::string try_help = " (try 'qivk path --help')\n";
     const StatusCase cases[] = {
         // FSQV-80KR reaches every record of the sample inside its limits.
         {{"path", "clsf", "-m", "FSQV-80KR", "sample.cls"}, 0, ""},
         {{"path", "clsf", "-m", "2", "part.cls"}, 3, ""},       // line 14 lies past A's travel
+        // A row of the machines file: its A travels only -30..30, and the sample tilts to 40.
+        {{"path", "clsf", "--machines", "machines.toml", "-m", "Головка AC", "sample.cls"}, 3, ""},
         {{"path", "nc", "-m", "2", "part.cls"}, 0, ""},          // read as NC: no axis words, A0 C0 throughout
         {{"path", "clsf", "-m", "2", "missing.cls"}, 1, "qivk path: cannot read 'missing.cls': "},
         {{"path", "clsf", "-m", "2", "folder"}, 1, "qivk path: cannot read 'folder': "},
@@ -152,7 +155,7 @@ TEST(exit_status, fits_does_not_fit_unreadable_unwritable_and_bad_usage) {
         else EXPECT_EQ(r.out, "");
     }
     // Nothing was written beside the inputs, and they are as they were.
-    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"folder", "part.cls", "sample.cls"}));
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"folder", "machines.toml", "part.cls", "sample.cls"}));
     EXPECT_EQ(read_bytes(dir.path / "part.cls"), read_bytes(golden_dir() / "clsf_files" / "input.cls"));
 }
 
