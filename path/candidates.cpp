@@ -190,5 +190,10 @@ bool points_along(int model, const double* angles, const std::int32_t* turns, co
     const double cz = unit[0] * axis.j - unit[1] * axis.i;
     const double dot = unit[0] * axis.i + unit[1] * axis.j + unit[2] * axis.k;
     const double between = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot);
-    return between <= TOLERANCE;
+    // The solver takes a vector within TOLERANCE of unit length as it is, so its angles belong to
+    // a direction up to sqrt(2 |length - 1|) radians away (near the vertical, where acos(k) of a k
+    // a little off its unit value moves most). That much is allowed on top: the flag is about
+    // directions the model cannot take, not about the last digit a CAM system wrote.
+    const double length = std::sqrt(unit[0] * unit[0] + unit[1] * unit[1] + unit[2] * unit[2]);
+    return between <= TOLERANCE + std::sqrt(2.0 * std::fabs(length - 1.0));
 }

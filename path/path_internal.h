@@ -41,7 +41,7 @@ void row_candidates(const PathMachine& machine, int only_solution, const PathSol
 bool outside_limits(const PathMachine& machine, const double* angles);
 
 // The model's to-vector of the angles, less their turns, points within TOLERANCE radians of
-// unit. The turns come off first: a turn through the unit-conversion pi is 1.07e-7 radians
+// unit (the conditioned vector), plus what the solver's unnormalised use of unit costs. The turns come off first: a turn through the unit-conversion pi is 1.07e-7 radians
 // short, enough to tip a row the solver answered within its own tolerance over the line.
 bool points_along(int model, const double* angles, const std::int32_t* turns, const double* unit);
 

@@ -119,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                     OrientationCase{"type 8, i != 0", ipac(), {0.4, 0.3, 0.8}, {0, 0.6, 0.8}}),
     [](const testing::TestParamInfo<OrientationCase>& info) { return "case" + std::to_string(info.index); });
 
+// A CAM system writes seven digits, so a vector near the vertical may be 5e-8 off unit length;
+// the solver uses it as it is, and its angles miss the direction by more than 1e-6 rad. That is
+// the input's rounding, not a direction the machine cannot take.
+TEST(path_orientation_rounding, a_vector_just_off_unit_length_near_the_vertical_is_reachable) {
+    const Vec written = {0.0037963, -0.0288359, 0.9995770};  // |v| = 1.00000005
+    for (const PathMachine& m : {variaxis(), ac_table(), dmu50()}) {
+        const Analysed a = analyse(m, {written, written});
+        ASSERT_EQ(a.rows.size(), 2u);
+        EXPECT_EQ(a.rows[0].flags & PATH_ORIENTATION, 0u) << m.name;
+        EXPECT_TRUE(a.summary.fits) << m.name;
+    }
+}
+
 // Closest to the previous position among the rows' best candidates: what post-processors do.
 std::vector<std::vector<double>> greedy(const PathMachine& m, const std::vector<Vec>& path, const PathOptions& options) {
     std::vector<std::vector<double>> chosen;
