@@ -1,8 +1,7 @@
-#include "entry.h"
+#include "dialog_search.h"
 
 #include <string>
 
-#include "callbacks.h"
 #include "cp1251.h"
 #include "format.h"
 #include "host_api.h"
@@ -22,7 +21,7 @@ constexpr const char* candidate_folders[] = {"\\application\\", "\\"};
 
 }  // namespace
 
-int load_dialog() {
+int load_dialog(const StylerCallbackRow* callbacks, int callback_count) {
     int status = -1;
     int response = 0;
     for (const char* variable : directory_variables) {
@@ -37,7 +36,7 @@ int load_dialog() {
             // is still tried as it is.
             std::string path = std::string(value) + folder + DIALOG_FILE;
             UF_print_syslog(path.c_str(), 0);
-            status = UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, nullptr, &response);
+            status = UF_STYLER_create_dialog(path.c_str(), callbacks, callback_count, nullptr, &response);
             if (status == 0) return 0;
             report_host_error(status);
         }
@@ -46,18 +45,14 @@ int load_dialog() {
     return status;
 }
 
-void ufusr(char*, int* return_code, int) {
+void run_module(const StylerCallbackRow* callbacks, int callback_count, int* return_code) {
     int status = UF_initialize();
     if (status == 0) {
         UF_print_syslog("ufusr>start (kinematics)", 0);
-        load_dialog();
+        load_dialog(callbacks, callback_count);
         UF_print_syslog("ufusr->end (kinematics)", 0);
         status = UF_terminate();
     }
     report_host_error(status);
     if (return_code != nullptr) *return_code = 0;
 }
-
-int ufusr_ask_unload(void) { return 1; }
-
-void ufusr_cleanup(void) {}
