@@ -76,8 +76,24 @@ int open_error(const std::string& utf8, int error) {
 
 bool set_environment(const char* name, const std::string& value) {
 #if defined(_WIN32)
-    return _putenv_s(name, value.c_str()) == 0;
+    // Wide, so that a path outside the ANSI code page reaches the module's lookup whole.
+    const std::wstring wide_name = file_path(name).wstring();
+    const std::wstring wide_value = file_path(value).wstring();
+    return _wputenv_s(wide_name.c_str(), wide_value.c_str()) == 0;
 #else
     return setenv(name, value.c_str(), 1) == 0;
 #endif
+}
+
+bool environment_text(const char* name, std::string& value) {
+#if defined(_WIN32)
+    const wchar_t* found = _wgetenv(file_path(name).c_str());
+    if (found == nullptr) return false;
+    value = utf8(found);
+#else
+    const char* found = std::getenv(name);
+    if (found == nullptr) return false;
+    value = found;
+#endif
+    return true;
 }

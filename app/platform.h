@@ -22,8 +22,12 @@ void use_utf8_terminal();
 std::filesystem::path file_path(const std::string& utf8);
 std::FILE* open_file(const std::string& utf8, const char* mode);
 
-// Sets a variable of the process environment, for the module that qivk loads afterwards.
+// Sets a variable of the process environment (value in UTF-8), for the module that qivk loads
+// afterwards.
 bool set_environment(const char* name, const std::string& value);
+
+// A variable of the process environment in UTF-8; false when unset.
+bool environment_text(const char* name, std::string& value);
 
 // The errno of a failed open, as the user should read it: Windows refuses a folder with EACCES.
 int open_error(const std::string& utf8, int error);

@@ -21,9 +21,15 @@ constexpr const char* candidate_folders[] = {"\\application\\", "\\"};
 
 }  // namespace
 
-int load_dialog(const StylerCallbackRow* callbacks, int callback_count) {
+DialogOpen open_with_table(const StylerCallbackRow* callbacks, int callback_count) {
+    return [callbacks, callback_count](const std::string& dialog_file, const std::string&) {
+        int response = 0;
+        return UF_STYLER_create_dialog(dialog_file.c_str(), callbacks, callback_count, nullptr, &response);
+    };
+}
+
+int load_dialog(const DialogOpen& open) {
     int status = -1;
-    int response = 0;
     for (const char* variable : directory_variables) {
         char* value = nullptr;
         UF_translate_variable(variable, &value);
@@ -36,7 +42,7 @@ int load_dialog(const StylerCallbackRow* callbacks, int callback_count) {
             // is still tried as it is.
             std::string path = std::string(value) + folder + DIALOG_FILE;
             UF_print_syslog(path.c_str(), 0);
-            status = UF_STYLER_create_dialog(path.c_str(), callbacks, callback_count, nullptr, &response);
+            status = open(path, std::string(value) + folder);
             if (status == 0) return 0;
             report_host_error(status);
         }
@@ -45,11 +51,11 @@ int load_dialog(const StylerCallbackRow* callbacks, int callback_count) {
     return status;
 }
 
-void run_module(const StylerCallbackRow* callbacks, int callback_count, int* return_code) {
+void run_module(const DialogOpen& open, int* return_code) {
     int status = UF_initialize();
     if (status == 0) {
         UF_print_syslog("ufusr>start (kinematics)", 0);
-        load_dialog(callbacks, callback_count);
+        load_dialog(open);
         UF_print_syslog("ufusr->end (kinematics)", 0);
         status = UF_terminate();
     }

@@ -81,15 +81,18 @@ TEST(plain_decimal, reads_what_strtod_reads) {
         }
         all.push_back(t);
     }
-    for (const std::string& t : all) {
-        double fast = -1;
-        char* strtod_end = nullptr;
-        const double read = std::strtod(t.c_str(), &strtod_end);
-        const char* end = read_plain_decimal(t.data(), t.data() + t.size(), fast);
-        ASSERT_NE(strtod_end, t.c_str()) << t;
-        if (end == nullptr) continue;  // left to scan_number
-        EXPECT_EQ(end, strtod_end) << t;
-        EXPECT_EQ(std::memcmp(&fast, &read, sizeof fast), 0) << t;
+    // Each also with more text behind it, which a short number is read together with.
+    for (const std::string& alone : all) {
+        for (const std::string& t : {alone, alone + ",0.5/x", alone + "\n12345678", alone + "12345678"}) {
+            double fast = -1;
+            char* strtod_end = nullptr;
+            const double read = std::strtod(t.c_str(), &strtod_end);
+            const char* end = read_plain_decimal(t.data(), t.data() + t.size(), fast);
+            ASSERT_NE(strtod_end, t.c_str()) << t;
+            if (end == nullptr) continue;  // left to scan_number
+            EXPECT_EQ(end, strtod_end) << t;
+            EXPECT_EQ(std::memcmp(&fast, &read, sizeof fast), 0) << t;
+        }
     }
     // Nothing but a plain decimal is taken.
     for (const char* other : {"+1", "inf", "nan", " 1", "-", ".", "-.", "e5", "x1"}) {

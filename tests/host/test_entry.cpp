@@ -70,7 +70,7 @@ protected:
         return_code = -1;
         testing::internal::CaptureStderr();
         standin::SessionRecord record = standin::run_session(options, [&] {
-            run_module(test_callbacks, test_callback_count, &return_code);
+            run_module(open_with_table(test_callbacks, test_callback_count), &return_code);
         });
         stderr_text = testing::internal::GetCapturedStderr();
         EXPECT_EQ(record.initialize_depth, 0);
@@ -146,7 +146,7 @@ TEST_F(DialogSearch, no_variable_defined_logs_seven_lines_and_shows_the_dont_loa
     EXPECT_EQ(errors, "");
     EXPECT_EQ(return_code, 0);
 
-    EXPECT_EQ(standin::run_session({}, [] { EXPECT_EQ(load_dialog(test_callbacks, test_callback_count), -1); }).boxes.size(), 1u);
+    EXPECT_EQ(standin::run_session({}, [] { EXPECT_EQ(load_dialog(open_with_table(test_callbacks, test_callback_count)), -1); }).boxes.size(), 1u);
 }
 
 TEST_F(DialogSearch, every_attempt_failing_with_a_positive_status_reports_each_and_shows_no_box) {
@@ -156,7 +156,7 @@ TEST_F(DialogSearch, every_attempt_failing_with_a_positive_status_reports_each_a
     testing::internal::CaptureStderr();
     standin::SessionRecord record = standin::run_session({}, [&] {
         UF_initialize();
-        result = load_dialog(test_callbacks, test_callback_count);
+        result = load_dialog(open_with_table(test_callbacks, test_callback_count));
         UF_terminate();
     });
     std::string errors = testing::internal::GetCapturedStderr();
@@ -191,7 +191,7 @@ TEST_F(DialogSearch, a_refused_initialize_logs_nothing_and_still_returns_0) {
     std::string errors;
     int return_code = -1;
     testing::internal::CaptureStderr();
-    standin::SessionRecord record = standin::run_session(refusing, [&] { run_module(test_callbacks, test_callback_count, &return_code); });
+    standin::SessionRecord record = standin::run_session(refusing, [&] { run_module(open_with_table(test_callbacks, test_callback_count), &return_code); });
     errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(record.syslog.empty());
     EXPECT_EQ(record.dialog_files.size(), 0u);
