@@ -1,4 +1,4 @@
-// ufusr and the dialog search over the seven directory variables, on the stand-in host. The
+// The module's session and the dialog search over the seven directory variables, on the stand-in host. The
 // test's own callback table replaces the dialog layer: its constructor logs a line, so the system
 // log shows where the dialog opened.
 #include <gtest/gtest.h>
@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "callbacks.h"
 #include "cp1251.h"
-#include "entry.h"
+#include "dialog_search.h"
 #include "host_api.h"
 #include "standin.h"
 #include "support/portable.h"
@@ -29,6 +28,13 @@ int construct_cb(int, void*, StylerCallbackData*) {
 }
 
 int cancel_cb(int, void*, StylerCallbackData*) { return 1; }
+
+constexpr StylerCallbackRow test_callbacks[] = {
+    {STYLER_DIALOG_INDEX, STYLER_REASON_CONSTRUCTED, 0, construct_cb},
+    {STYLER_DIALOG_INDEX, STYLER_REASON_CANCEL, 0, cancel_cb},
+    {STYLER_NULL_OBJECT, STYLER_REASON_END_OF_TABLE, 0, nullptr},
+};
+constexpr int test_callback_count = sizeof test_callbacks / sizeof test_callbacks[0];
 
 constexpr const char* variables[] = {"UGII_USER_DIR", "UGII_SITE_DIR", "UGII_VENDOR_DIR", "USER_UFUN",
                                      "UGII_INITIAL_UFUN_DIR", "UGII_TMP_DIR", "HOME"};
@@ -59,13 +65,12 @@ protected:
         fs::create_directories(where);
         fs::copy_file(QIV_DIALOG_FILE, where / "qiv_kinematics.dlg", fs::copy_options::overwrite_existing);
     }
-    // Runs ufusr; stderr is what report_host_error wrote.
+    // Runs the module's session; stderr is what report_host_error wrote.
     standin::SessionRecord enter(std::string& stderr_text, int& return_code, standin::SessionOptions options = {}) {
         return_code = -1;
         testing::internal::CaptureStderr();
         standin::SessionRecord record = standin::run_session(options, [&] {
-            char parameter[] = "ignored";
-            ufusr(parameter, &return_code, 7);
+            run_module(open_with_table(test_callbacks, test_callback_count), &return_code);
         });
         stderr_text = testing::internal::GetCapturedStderr();
         EXPECT_EQ(record.initialize_depth, 0);
@@ -75,12 +80,6 @@ protected:
 };
 
 }  // namespace
-
-const StylerCallbackRow callback_table[CALLBACK_COUNT] = {
-    {STYLER_DIALOG_INDEX, STYLER_REASON_CONSTRUCTED, 0, construct_cb},
-    {STYLER_DIALOG_INDEX, STYLER_REASON_CANCEL, 0, cancel_cb},
-    {STYLER_NULL_OBJECT, STYLER_REASON_END_OF_TABLE, 0, nullptr},
-};
 
 TEST_F(DialogSearch, only_home_with_the_file_directly_in_it) {
     install(folder);
@@ -147,7 +146,7 @@ TEST_F(DialogSearch, no_variable_defined_logs_seven_lines_and_shows_the_dont_loa
     EXPECT_EQ(errors, "");
     EXPECT_EQ(return_code, 0);
 
-    EXPECT_EQ(standin::run_session({}, [] { EXPECT_EQ(load_dialog(), -1); }).boxes.size(), 1u);
+    EXPECT_EQ(standin::run_session({}, [] { EXPECT_EQ(load_dialog(open_with_table(test_callbacks, test_callback_count)), -1); }).boxes.size(), 1u);
 }
 
 TEST_F(DialogSearch, every_attempt_failing_with_a_positive_status_reports_each_and_shows_no_box) {
@@ -157,7 +156,7 @@ TEST_F(DialogSearch, every_attempt_failing_with_a_positive_status_reports_each_a
     testing::internal::CaptureStderr();
     standin::SessionRecord record = standin::run_session({}, [&] {
         UF_initialize();
-        result = load_dialog();
+        result = load_dialog(open_with_table(test_callbacks, test_callback_count));
         UF_terminate();
     });
     std::string errors = testing::internal::GetCapturedStderr();
@@ -192,21 +191,11 @@ TEST_F(DialogSearch, a_refused_initialize_logs_nothing_and_still_returns_0) {
     std::string errors;
     int return_code = -1;
     testing::internal::CaptureStderr();
-    standin::SessionRecord record = standin::run_session(refusing, [&] { ufusr(nullptr, &return_code, 0); });
+    standin::SessionRecord record = standin::run_session(refusing, [&] { run_module(open_with_table(test_callbacks, test_callback_count), &return_code); });
     errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(record.syslog.empty());
     EXPECT_EQ(record.dialog_files.size(), 0u);
     ASSERT_EQ(record.status_history.size(), 1u);
     EXPECT_EQ(errors, record.status_history[0] + "\n");
     EXPECT_EQ(return_code, 0);
-}
-
-TEST(entry_points, unload_policy_and_cleanup) {
-    standin::SessionRecord record = standin::run_session({}, [] {
-        EXPECT_EQ(ufusr_ask_unload(), 1);
-        EXPECT_EQ(ufusr_ask_unload(), 1);
-        ufusr_cleanup();
-    });
-    EXPECT_TRUE(record.syslog.empty());
-    EXPECT_EQ(record.initialize_depth, 0);
 }

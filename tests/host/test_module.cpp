@@ -59,3 +59,19 @@ TEST(module, loads_runs_a_scripted_session_and_unloads) {
     cleanup();
     EXPECT_TRUE(portable::unload_module(module));
 }
+
+TEST(module, unload_policy_and_cleanup_need_no_host_session) {
+    void* module = portable::load_module(QIV_MODULE_FILE);
+    ASSERT_NE(module, nullptr) << portable::loader_error();
+    auto ask_unload = reinterpret_cast<int (*)()>(portable::module_symbol(module, "ufusr_ask_unload"));
+    auto cleanup = reinterpret_cast<void (*)()>(portable::module_symbol(module, "ufusr_cleanup"));
+    ASSERT_TRUE(ask_unload != nullptr && cleanup != nullptr);
+    standin::SessionRecord record = standin::run_session({}, [&] {
+        EXPECT_EQ(ask_unload(), 1);
+        EXPECT_EQ(ask_unload(), 1);
+        cleanup();
+    });
+    EXPECT_TRUE(record.syslog.empty());
+    EXPECT_EQ(record.initialize_depth, 0);
+    EXPECT_TRUE(portable::unload_module(module));
+}

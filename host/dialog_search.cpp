@@ -1,9 +1,7 @@
-#include "entry.h"
+#include "dialog_search.h"
 
 #include <string>
 
-#include "callbacks.h"
-#include "dialog.h"
 #include "cp1251.h"
 #include "format.h"
 #include "host_api.h"
@@ -23,9 +21,15 @@ constexpr const char* candidate_folders[] = {"\\application\\", "\\"};
 
 }  // namespace
 
-int load_dialog() {
+DialogOpen open_with_table(const StylerCallbackRow* callbacks, int callback_count) {
+    return [callbacks, callback_count](const std::string& dialog_file, const std::string&) {
+        int response = 0;
+        return UF_STYLER_create_dialog(dialog_file.c_str(), callbacks, callback_count, nullptr, &response);
+    };
+}
+
+int load_dialog(const DialogOpen& open) {
     int status = -1;
-    int response = 0;
     for (const char* variable : directory_variables) {
         char* value = nullptr;
         UF_translate_variable(variable, &value);
@@ -38,11 +42,7 @@ int load_dialog() {
             // is still tried as it is.
             std::string path = std::string(value) + folder + DIALOG_FILE;
             UF_print_syslog(path.c_str(), 0);
-            // The dialog's own state lives as long as the dialog runs; its machines file is
-            // looked for next to the dialog file.
-            DialogSession session;
-            session.machines_folder = std::string(value) + folder;
-            status = UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, &session, &response);
+            status = open(path, std::string(value) + folder);
             if (status == 0) return 0;
             report_host_error(status);
         }
@@ -51,18 +51,14 @@ int load_dialog() {
     return status;
 }
 
-void ufusr(char*, int* return_code, int) {
+void run_module(const DialogOpen& open, int* return_code) {
     int status = UF_initialize();
     if (status == 0) {
         UF_print_syslog("ufusr>start (kinematics)", 0);
-        load_dialog();
+        load_dialog(open);
         UF_print_syslog("ufusr->end (kinematics)", 0);
         status = UF_terminate();
     }
     report_host_error(status);
     if (return_code != nullptr) *return_code = 0;
 }
-
-int ufusr_ask_unload(void) { return 1; }
-
-void ufusr_cleanup(void) {}

@@ -1,4 +1,4 @@
-// The module's entry points, the only symbols it exports, and the dialog search behind them.
+// The module's entry points, the only symbols it exports.
 #ifndef QIV_HOST_ENTRY_H
 #define QIV_HOST_ENTRY_H
 
@@ -16,9 +16,5 @@ QIV_MODULE_FN void ufusr(char* parameter, int* return_code, int parameter_length
 QIV_MODULE_FN int ufusr_ask_unload(void);
 QIV_MODULE_FN void ufusr_cleanup(void);
 }
-
-// Tries the dialog file in the folders of the directory variables until the host runs it.
-// 0 when a dialog ran, else the status of the last attempt, -1 when no variable is set.
-int load_dialog();
 
 #endif
