@@ -25,6 +25,11 @@ std::FILE* open_file(const std::string& utf8, const char* mode);
 // Sets a variable of the process environment, for the module that qivk loads afterwards.
 bool set_environment(const char* name, const std::string& value);
 
+// From now until the process ends, a signal that ends it (SIGINT, SIGTERM, SIGHUP, SIGPIPE; on
+// Windows Ctrl-C, Ctrl-Break and the console closing) removes file first. A signal the parent
+// ignores stays ignored. Called once.
+void remove_when_interrupted(const std::filesystem::path& file);
+
 // The errno of a failed open, as the user should read it: Windows refuses a folder with EACCES.
 int open_error(const std::string& utf8, int error);
 

@@ -21,6 +21,16 @@ std::FILE* open(const std::filesystem::path& path, const char* mode);
 // A platform path as UTF-8 text, for messages.
 std::string utf8_text(const std::filesystem::path& path);
 
+// Where a copy meant for destination is written: the file itself, or the file it links to; and
+// the temporary file it is written into until it is complete, in that file's own folder (renaming
+// it into place replaces the file at once) under a name unique to this process (so that whoever
+// cleans up after an interrupted run, qivk's signal handlers, finds the name the module writes).
+struct CopyTarget {
+    std::filesystem::path file;
+    std::filesystem::path temporary;
+};
+CopyTarget copy_target(const std::filesystem::path& destination);
+
 }  // namespace host_path
 
 #endif
