@@ -22,7 +22,8 @@ void use_utf8_terminal();
 std::filesystem::path file_path(const std::string& utf8);
 std::FILE* open_file(const std::string& utf8, const char* mode);
 
-// Sets a variable of the process environment, for the module that qivk loads afterwards.
+// Sets a variable of the process environment to a UTF-8 value, for the module that qivk loads
+// afterwards (on Windows the stand-in host reads the UTF-16 environment).
 bool set_environment(const char* name, const std::string& value);
 
 // From now until the process ends, a signal that ends it (SIGINT, SIGTERM, SIGHUP, SIGPIPE; on

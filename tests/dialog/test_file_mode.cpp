@@ -98,7 +98,7 @@ TEST_F(file_mode_failures, copy_path_names_where_the_copy_goes) {
     portable::set_env("QIV_COPY_PATH", elsewhere);
     const auto [err, box] = convert("p.cls");
     EXPECT_EQ(err, "");
-    EXPECT_EQ(box, as_written_by_the_module("Файл  ->\n " + elsewhere + " \n создан ... \n Число просмотренных строк =1 \n"));
+    EXPECT_EQ(box, "Файл  ->\n " + elsewhere + " \n создан ... \n Число просмотренных строк =1 \n");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(scratch)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
