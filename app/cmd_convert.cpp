@@ -175,7 +175,10 @@ int prepare_destination(const FileCommand& cmd, const std::string& destination) 
     const fs::path temporary = host_path::copy_target(native).temporary;
     remove_when_interrupted(temporary);
     std::FILE* probe = host_path::open(temporary, "wb");
-    if (probe == nullptr) return file_error(cmd, "cannot write", destination, errno);
+    const int refused = errno;
+    // A folder that takes no new file: the module writes a writable destination in place.
+    if (probe == nullptr && fs::exists(status)) probe = host_path::open(native, "r+b");
+    if (probe == nullptr) return file_error(cmd, "cannot write", destination, refused);
     std::fclose(probe);
     return 0;
 }
@@ -193,7 +196,7 @@ int run(const FileCommand& cmd, const Request& req) {
         std::fprintf(stderr, "%s: cannot set QIV_JOBS for -j %d\n", cmd.name, req.jobs);
         return EXIT_FILE_PROBLEM;
     }
-    if (!set_environment("QIV_COPY_PATH", to_stdout ? STANDARD_OUTPUT : output_path)) {
+    if (!set_environment("QIV_COPY_PATH", to_stdout ? host_path::STANDARD_OUTPUT : output_path)) {
         std::fprintf(stderr, "%s: cannot set QIV_COPY_PATH for the copy\n", cmd.name);
         return EXIT_FILE_PROBLEM;
     }

@@ -25,9 +25,6 @@ namespace {
 // Pieces of the produced file as the listing window receives them.
 constexpr int ECHO_PIECE_SIZE = 132;
 
-// QIV_COPY_PATH's name for the process's standard output.
-constexpr const char* STANDARD_OUTPUT = "-";
-
 constexpr const char* READ_FAILURE = u8"Невозможно открыть файл:\n %s \n на 'чтение' \n"_cp1251;
 constexpr const char* OPEN_FAILURE = u8"Невозможно открыть файл:\n %s \n на 'запись' \n"_cp1251;
 constexpr const char* WRITE_FAILURE = u8"Ошибка записи в файл:\n %s \n"_cp1251;
@@ -86,14 +83,13 @@ bool replace(const std::filesystem::path& copy, const std::filesystem::path& des
 
 // The copy of input at copy_path ("-": standard output). A file receives it only complete: it is
 // written beside the file and renamed into place, and removed when the conversion fails; through
-// a link, the file it names is replaced. A
-// device or a pipe takes it as it comes, as standard output does. rereadable: whether the copy
-// can be read back from copy_path afterwards.
+// a link, the file it names is replaced. A device or a pipe takes it as it comes, as standard
+// output does. rereadable: whether the copy can be read back from copy_path afterwards.
 ConversionResult write_copy(const ConversionOptions& options, PathConverter convert_file, StreamConverter convert_stream,
                             const std::filesystem::path& input, const std::string& copy_path, bool& rereadable) {
     namespace fs = std::filesystem;
     rereadable = false;
-    if (copy_path == STANDARD_OUTPUT) {
+    if (copy_path == host_path::STANDARD_OUTPUT) {
         std::FILE* in = host_path::open(input, "rb");
         if (in == nullptr) return {ConversionStatus::input_unreadable, 0};
         // Standard output stays in the mode it has: on Windows text mode, as a copy in a file is written.
@@ -111,6 +107,10 @@ ConversionResult write_copy(const ConversionOptions& options, PathConverter conv
         return {ConversionStatus::output_unopenable, 0};
     const host_path::CopyTarget target = host_path::copy_target(destination);
     ConversionResult result = convert_file(options, input, target.temporary);
+    // A folder that takes no new file may still hold a file that can be written: that one is
+    // written in place, as it always was.
+    if (result.status == ConversionStatus::output_unopenable && fs::exists(status))
+        return convert_file(options, input, destination);
     if (result.status == ConversionStatus::done && !replace(target.temporary, target.file))
         result = {ConversionStatus::write_failed, 0};
     if (result.status != ConversionStatus::done) fs::remove(target.temporary, error);
