@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "chunks.h"
@@ -17,32 +18,38 @@
 
 namespace {
 
-constexpr const char* record_words[] = {"GOTO/", "FROM/", "GOHOME/"};
+// Views, so that no length is counted again per line.
+constexpr std::string_view record_words[] = {"GOTO/", "FROM/", "GOHOME/"};
 constexpr int FIELD_COUNT = 6;  // x y z i j k
+constexpr int PRINTED_SOLUTIONS = 2;  // the columns, and all that a line ever reads of its angles
+static_assert(PRINTED_SOLUTIONS * 3 == CLSF_COLUMN_COUNT);
 // Ahead of each printed column, then the line end.
-constexpr const char* column_separators[CLSF_COLUMN_COUNT] = {" $$  ", "  ", "  ", "  |  ", "  ", "  "};
+constexpr std::string_view column_separators[CLSF_COLUMN_COUNT] = {" $$  ", "  ", "  ", "  |  ", "  ", "  "};
 constexpr std::size_t ANNOTATION_SIZE = 32 + CLSF_COLUMN_COUNT * FIXED8_SIZE;
 constexpr double NONE_LOWER = std::numeric_limits<double>::infinity();
 
 // The record's rest behind its word, or null when the text is no motion record.
 const char* motion_record_rest(const char* text, std::size_t length) {
-    for (const char* word : record_words) {
-        std::size_t n = std::strlen(word);
-        if (length >= n && std::memcmp(text, word, n) == 0) return text + n;
-    }
+    for (std::string_view word : record_words)
+        if (length >= word.size() && std::memcmp(text, word.data(), word.size()) == 0) return text + word.size();
     return nullptr;
 }
 
 bool is_field_gap(char c) { return is_c_space(c) || c == ',' || c == '/'; }
 
-// The six numbers when every one is a plain decimal followed by a gap; false when unsure.
-bool read_plain_fields(const char* c, const char* end, double* v) {
+enum class PlainFields { read, too_few, unsure };
+
+// The six numbers when every one is a plain decimal followed by a gap. When the text runs out
+// after plain decimals and gaps, "%lf" would find no more numbers either: too few, the record
+// is none to convert. Anything else is left to scan_fields.
+PlainFields read_plain_fields(const char* c, const char* end, double* v) {
     for (int n = 0; n < FIELD_COUNT; ++n) {
         while (c < end && is_field_gap(*c)) ++c;
+        if (c == end) return PlainFields::too_few;
         c = read_plain_decimal(c, end, v[n]);
-        if (c == nullptr || (c < end && !is_field_gap(*c))) return false;
+        if (c == nullptr || (c < end && !is_field_gap(*c))) return PlainFields::unsure;
     }
-    return true;
+    return PlainFields::read;
 }
 
 // "%lf %lf %lf %lf %lf %lf" on a copy with commas and slashes turned into blanks: the format's
@@ -66,16 +73,17 @@ bool read_tool_axis(const char* text, std::size_t length, ToolAxis& axis) {
     const char* rest = motion_record_rest(text, length);
     if (rest == nullptr) return false;
     double v[FIELD_COUNT];
-    if (!read_plain_fields(rest, text + length, v) && !scan_fields(rest, text + length, v)) return false;
+    const PlainFields plain = read_plain_fields(rest, text + length, v);
+    if (plain == PlainFields::too_few || (plain == PlainFields::unsure && !scan_fields(rest, text + length, v))) return false;
     axis = ToolAxis{v[3], v[4], v[5]};
     return true;
 }
 
 char* write_annotation(char* to, const AngleSet& angles) {
     for (int c = 0; c < CLSF_COLUMN_COUNT; ++c) {
-        const std::size_t n = std::strlen(column_separators[c]);
-        std::memcpy(to, column_separators[c], n);
-        to = write_fixed8(to + n, angles.slot[c]);
+        const std::string_view separator = column_separators[c];
+        std::memcpy(to, separator.data(), separator.size());
+        to = write_fixed8(to + separator.size(), angles.slot[c]);
     }
     *to++ = '\n';
     return to;
@@ -147,7 +155,7 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
         ToolAxis axis{};
         const bool converted = read_tool_axis(piece, text, axis);
         if (converted) {
-            convert_angles(kinematic_type, direction, angles, axis);
+            convert_angles(kinematic_type, direction, angles, axis, PRINTED_SOLUTIONS);
             result.has_record = true;
         }
         if (result.has_record) track(result.tracked, angles.slot, angles.slot);

@@ -56,8 +56,8 @@ char* output_room(OutputBuffer& out, std::size_t room) {
     return out.data.get() + out.size;
 }
 
-void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis) {
-    if (kinematic_type >= 0) solve_kinematics(kinematic_type, direction, angles, axis);
+void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis, int solutions) {
+    if (kinematic_type >= 0) solve_kinematics_first(kinematic_type, direction, solutions, angles, axis);
     else spherical_transform(direction, angles, axis);
 }
 

@@ -71,8 +71,9 @@ void blank_line_ends(char* piece, std::size_t length);
 // of the copy. may_hold_cr false (no CR anywhere around the piece) spares the search.
 char* copy_blanking_line_ends(char* to, const char* text, std::size_t length, bool may_hold_cr);
 
-// solve_kinematics for a model number, spherical_transform for a negative one.
-void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis);
+// solve_kinematics for a model number, spherical_transform for a negative one. To angles, a
+// caller that reads only the first solutions says how many (solve_kinematics_first).
+void convert_angles(int kinematic_type, int direction, AngleSet& angles, ToolAxis& axis, int solutions = SOLUTION_COUNT);
 
 // Output text collected before it is written in one piece: callers ask for room for the
 // longest thing they may write, write into it and move size on.

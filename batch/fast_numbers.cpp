@@ -1,5 +1,6 @@
 #include "fast_numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -104,12 +105,74 @@ std::uint64_t scaled_fraction(double fraction) {
 }
 #endif
 
+// Eight bytes of text as one word, the first byte lowest, on any byte order.
+std::uint64_t load_eight(const char* text) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, text, sizeof word);
+    } else {
+        for (int n = 7; n >= 0; --n) word = word << 8 | static_cast<unsigned char>(text[n]);
+    }
+    return word;
+}
+
+// How many of the eight bytes of a word (the first lowest) are digits before the first other
+// byte; 8 when all are. Each byte is tested on its own, without carries between them, so
+// that the length costs no branch per digit.
+int leading_digits(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t x = word ^ (ones * '0');  // a digit becomes 0..9
+    // High bit of each byte: set when x >= 128, or when its low seven bits are 10 or more.
+    const std::uint64_t other = (((x & (ones * 0x7f)) + ones * (0x80 - 10)) | x) & (ones * 0x80);
+    return std::countr_zero(other) / 8;
+}
+
+constexpr std::uint64_t digit_scales[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// The value of the first count (0..7) digits of a word, the first byte the most significant.
+std::uint64_t digits_value(std::uint64_t word, int count) {
+    if (count == 0) return 0;
+    // Shifted so that the digits fill the word's top bytes: the bytes below read as leading zeros.
+    std::uint64_t v = (word & 0x0f0f0f0f0f0f0f0fULL) << (8 * (8 - count));
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffULL;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffULL;
+    return (v * 10000 + (v >> 32)) & 0xffffffffULL;
+}
+
+// Fewer than eight digits, with or without a point and fewer than eight digits behind it, and
+// eight bytes to read at each: the common case, read without a branch per digit. Null when the
+// number is longer or too close to end; then the caller reads it digit by digit.
+const char* read_short_decimal(const char* c, const char* end, bool negative, double& value) {
+    if (end - c < 8) return nullptr;
+    const std::uint64_t whole_word = load_eight(c);
+    const int whole_digits = leading_digits(whole_word);
+    if (whole_digits == 8) return nullptr;
+    std::uint64_t mantissa = digits_value(whole_word, whole_digits);
+    c += whole_digits;
+    int decimals = 0;
+    if (*c == '.') {
+        ++c;
+        if (end - c < 8) return nullptr;
+        const std::uint64_t fraction_word = load_eight(c);
+        decimals = leading_digits(fraction_word);
+        if (decimals == 8) return nullptr;
+        mantissa = mantissa * digit_scales[decimals] + digits_value(fraction_word, decimals);
+        c += decimals;
+    }
+    if (whole_digits + decimals == 0) return nullptr;
+    // At most 14 digits: both sides exact, as in read_plain_decimal.
+    const double magnitude = static_cast<double>(mantissa) / exact_powers_of_ten[decimals];
+    value = negative ? -magnitude : magnitude;
+    return c;
+}
+
 }  // namespace
 
 const char* read_plain_decimal(const char* text, const char* end, double& value) {
     const char* c = text;
     const bool negative = c < end && *c == '-';
     if (negative) ++c;
+    if (const char* short_end = read_short_decimal(c, end, negative, value)) return short_end;
     std::uint64_t mantissa = 0;  // wraps beyond MAX_UINT64_DIGITS digits, which go to from_chars
     const char* whole = c;
     for (; c < end && is_digit(*c); ++c) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*c - '0');

@@ -4,9 +4,15 @@
 // The input goes in chunks of whole line pieces. A chunk reads its lines' words on its own, then
 // in input order takes the mode and the angles the chunk before left and works out its lines'
 // positions, and then solves and writes its lines on its own again.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__) && !defined(QIV_PORTABLE_LINE_SCAN)
+#include <emmintrin.h>
+#define QIV_SSE2_LINE_SCAN 1
+#endif
 
 #include "chunks.h"
 #include "convert.h"
@@ -20,17 +26,18 @@ constexpr double ABSOLUTE_MODE = 90;
 constexpr double INCREMENTAL_MODE = 91;
 constexpr double NO_MODE = 0;
 constexpr int AXIS_COUNT = 3;
-constexpr char axis_letters[AXIS_COUNT] = {'A', 'B', 'C'};
 constexpr const char* ANNOTATION_START = "                  $$  ";
 constexpr std::size_t ANNOTATION_SIZE = 32 + AXIS_COUNT * FIXED8_SIZE;
 
 // A run holds only digits, signs, points and blanks, so a plain decimal in it ends where "%lf"
 // stops too; anything else (a leading '+', no digit at all, hundreds of digits) goes to
-// read_finite_number.
-bool read_run_number(const char* run, const char* end, double& value) {
+// read_finite_number. The character behind the run is neither a digit nor a point, so the plain
+// decimal may be read with the text up to text_end in view (in words, not byte by byte) and
+// still ends inside the run.
+bool read_run_number(const char* run, const char* end, const char* text_end, double& value) {
     const char* c = run;
     while (c < end && *c == ' ') ++c;
-    if (read_plain_decimal(c, end, value) != nullptr) return true;
+    if (read_plain_decimal(c, text_end, value) != nullptr) return true;
     char text[LINE_PIECE_SIZE];  // a run is shorter than its piece
     const std::size_t length = static_cast<std::size_t>(end - run);
     std::memcpy(text, run, length);
@@ -42,6 +49,96 @@ const char* find(const char* text, const char* end, char letter) {
     return static_cast<const char*>(std::memchr(text, letter, static_cast<std::size_t>(end - text)));
 }
 
+// The bytes a line's scan stops at: the line end, the letters of the words and, where the chunk
+// may hold one, a NUL. G, A, B, C in this order.
+constexpr int LETTER_COUNT = 1 + AXIS_COUNT;
+constexpr char scan_letters[LETTER_COUNT] = {'G', 'A', 'B', 'C'};
+constexpr int SCAN_BLOCK = 16;
+
+#ifdef QIV_SSE2_LINE_SCAN
+// Bit n set where block[n] is a byte the scan stops at.
+unsigned stop_mask(const char* block, bool with_nul) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i hit = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    for (char letter : scan_letters) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(letter)));
+    if (with_nul) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#else
+// The same eight bytes at a time: each byte compared on its own, without carries between them.
+unsigned stop_mask_of_eight(const char* block, bool with_nul) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t low_seven = ones * 0x7f;
+    std::uint64_t word = 0;
+    for (int n = 7; n >= 0; --n) word = word << 8 | static_cast<unsigned char>(block[n]);
+    // The high bit of each byte that equals c.
+    auto equal = [&](unsigned char c) {
+        const std::uint64_t x = word ^ (ones * c);
+        return ~(((x & low_seven) + low_seven) | x) & (ones * 0x80);
+    };
+    std::uint64_t hit = equal('\n');
+    for (char letter : scan_letters) hit |= equal(static_cast<unsigned char>(letter));
+    if (with_nul) hit |= equal(0);
+    // Gathers the eight high bits into the low byte, the first byte lowest.
+    return static_cast<unsigned>(((hit >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+unsigned stop_mask(const char* block, bool with_nul) {
+    return stop_mask_of_eight(block, with_nul) | stop_mask_of_eight(block + 8, with_nul) << 8;
+}
+#endif
+
+constexpr std::size_t NOWHERE = static_cast<std::size_t>(-1);
+
+// One piece as a single pass over it finds it.
+struct LineScan {
+    std::size_t length;                // of the piece, as piece_length gives it
+    std::size_t text;                  // its words are read up to here, the first NUL
+    std::size_t first[LETTER_COUNT];   // of each letter before text, NOWHERE when none
+};
+
+// Letters at or behind the first NUL are not the line's.
+LineScan finished(LineScan scan) {
+    if (scan.text > scan.length) scan.text = scan.length;
+    for (std::size_t& first : scan.first)
+        if (first >= scan.text) first = NOWHERE;
+    return scan;
+}
+
+// Cuts the piece at the start of text (available bytes, whole pieces only) and finds its first
+// G, A, B and C on the way, sixteen bytes at a time.
+LineScan scan_line(const char* text, std::size_t available, bool may_hold_nul) {
+    const std::size_t limit = available < LINE_PIECE_SIZE - 1 ? available : LINE_PIECE_SIZE - 1;
+    LineScan scan{limit, NOWHERE, {NOWHERE, NOWHERE, NOWHERE, NOWHERE}};
+    for (std::size_t block = 0; block < limit; block += SCAN_BLOCK) {
+        unsigned mask = 0;
+        if (available - block >= SCAN_BLOCK) {
+            mask = stop_mask(text + block, may_hold_nul);
+        } else {
+            // Never read past the chunk: the last bytes go through a copy.
+            char last[SCAN_BLOCK] = {};
+            std::memcpy(last, text + block, available - block);
+            mask = stop_mask(last, may_hold_nul);
+        }
+        if (limit - block < SCAN_BLOCK) mask &= (1u << (limit - block)) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(mask));
+            const char c = text[at];
+            if (c == '\n') {
+                scan.length = at + 1;
+                return finished(scan);
+            }
+            if (c == '\0') {
+                if (scan.text == NOWHERE) scan.text = at;
+                continue;
+            }
+            const int letter = c == 'G' ? 0 : c - 'A' + 1;
+            if (scan.first[letter] == NOWHERE) scan.first[letter] = at;
+        }
+    }
+    return finished(scan);
+}
+
 // One piece's words, read on their own.
 struct LineWords {
     std::uint32_t begin;   // of the piece in its chunk
@@ -51,43 +148,30 @@ struct LineWords {
     double angle[AXIS_COUNT];  // the words' values; after the in-order step, the line's absolute angles
 };
 
-// Where a letter next occurs in a chunk, looked up again only once a line has gone past it: a
-// letter that few lines hold then costs no search on the others.
-struct LetterCursor {
-    char letter;
-    const char* next;  // null: nowhere in the rest of the chunk
-};
-
-// The letter's first occurrence in the line [text, end); the lines are asked in order.
-const char* first_in_line(LetterCursor& cursor, const char* text, const char* end, const char* chunk_end) {
-    if (cursor.next != nullptr && cursor.next < text) cursor.next = find(text, chunk_end, cursor.letter);
-    return cursor.next != nullptr && cursor.next < end ? cursor.next : nullptr;
+// The number of the word whose letter is at letter; false when its run holds none. A plain
+// decimal right behind the letter is the run's number, so only other runs need their end.
+bool read_word(const char* letter, const char* end, double& value) {
+    if (read_plain_decimal(letter + 1, end, value) != nullptr) return true;
+    const char* after = letter_run_end(letter, end);
+    return after > letter + 1 && read_run_number(letter + 1, after, end, value);
 }
-
-// Cursors for G, then the axis letters.
-struct LineLetters {
-    LetterCursor g;
-    LetterCursor axis[AXIS_COUNT];
-};
 
 // Every G of the line is looked at, so the last G90 or G91 wins; but only when the first G has
 // a run behind it. Only the first occurrence of each axis letter counts, and a run without a
 // number leaves the axis as it was.
-void read_words(const char* text, const char* end, const char* chunk_end, LineLetters& letters, LineWords& words) {
+void read_words(const char* text, const LineScan& scan, LineWords& words) {
+    const char* const end = text + scan.text;
     words.mode = NO_MODE;
-    const char* g = first_in_line(letters.g, text, end, chunk_end);
+    const char* g = scan.first[0] != NOWHERE ? text + scan.first[0] : nullptr;
     if (g != nullptr && letter_run_end(g, end) > g + 1) {
         for (; g != nullptr; g = find(g + 1, end, 'G')) {
             double value = 0;
-            const char* after = letter_run_end(g, end);
-            if (after > g + 1 && read_run_number(g + 1, after, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE))
-                words.mode = value;
+            if (read_word(g, end, value) && (value == ABSOLUTE_MODE || value == INCREMENTAL_MODE)) words.mode = value;
         }
     }
     for (int n = 0; n < AXIS_COUNT; ++n) {
-        const char* letter = first_in_line(letters.axis[n], text, end, chunk_end);
-        const char* after = letter != nullptr ? letter_run_end(letter, end) : nullptr;
-        words.has_word[n] = after != nullptr && after > letter + 1 && read_run_number(letter + 1, after, words.angle[n]);
+        const std::size_t first = scan.first[1 + n];
+        words.has_word[n] = first != NOWHERE && read_word(text + first, end, words.angle[n]);
     }
 }
 
@@ -130,16 +214,13 @@ char* write_annotation(char* to, const ToolAxis& axis) {
 void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
     lines.resize(static_cast<std::size_t>(chunk.pieces));
     const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
-    const char* const chunk_end = chunk.text + chunk.size;
-    LineLetters letters{{'G', find(chunk.text, chunk_end, 'G')}, {}};
-    for (int n = 0; n < AXIS_COUNT; ++n) letters.axis[n] = {axis_letters[n], find(chunk.text, chunk_end, axis_letters[n])};
     std::size_t at = 0;
     for (LineWords& words : lines) {
-        const std::size_t length = piece_length(chunk.text + at, chunk.size - at, true);
+        const LineScan scan = scan_line(chunk.text + at, chunk.size - at, may_hold_nul);
         words.begin = static_cast<std::uint32_t>(at);
-        words.length = static_cast<std::uint32_t>(length);
-        read_words(chunk.text + at, chunk.text + at + text_length(chunk.text + at, length, may_hold_nul), chunk_end, letters, words);
-        at += length;
+        words.length = static_cast<std::uint32_t>(scan.length);
+        read_words(chunk.text + at, scan, words);
+        at += scan.length;
     }
 }
 

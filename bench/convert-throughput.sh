@@ -10,28 +10,18 @@
 # QIV_BENCH_REFERENCE=1 also times the plain formulation (slow: about a minute per GB).
 set -euo pipefail
 
+bench_name=convert-throughput
+source "$(dirname "$0")/bench-common.sh"
+
 build=${1:-build/release}
 size_mb=${QIV_BENCH_MB:-1000}
 generate=$build/bin/qiv_generate_input
 convert=$build/bin/qiv_convert_file
-for tool in "$generate" "$convert"; do
-    [[ -x $tool ]] || { echo "convert-throughput: $tool not found; build the bench targets of $build first" >&2; exit 1; }
-done
-[[ -x /usr/bin/time ]] || { echo "convert-throughput: /usr/bin/time (package time) is needed" >&2; exit 1; }
-
-dir=${QIV_BENCH_DIR:-}
-made_dir=
-if [[ -z $dir ]]; then
-    dir=$(mktemp -d /tmp/qiv_throughput.XXXXXX)
-    made_dir=$dir
-fi
-input=$dir/qiv_throughput_input
-output=$dir/qiv_throughput_output
-cleanup() {
-    rm -f "$input" "$output"
-    if [[ -n $made_dir ]]; then rmdir "$made_dir" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
+bench_need_tools "$generate" "$convert"
+bench_scratch_dir
+input=$bench_dir/qiv_throughput_input
+output=$bench_dir/qiv_throughput_output
+bench_files+=("$input" "$output")
 
 cores=$(nproc)
 # One timed conversion: prints "MB/s peak_RSS_MB".
@@ -39,11 +29,8 @@ run() {
     local jobs=$1
     shift
     rm -f "$output"
-    local report
-    report=$( { QIV_JOBS=$jobs /usr/bin/time -f '%e %M' "$convert" "$@" "$input" "$output" >/dev/null; } 2>&1 | tail -n 1)
-    local seconds=${report% *}
-    local rss_kb=${report#* }
-    awk -v bytes="$bytes" -v s="$seconds" -v kb="$rss_kb" 'BEGIN { printf "%8.1f MB/s  %6.1f s  peak RSS %5.1f MiB\n", bytes / 1e6 / s, s, kb / 1024 }'
+    QIV_JOBS=$jobs bench_measure "$convert" "$@" "$input" "$output"
+    awk -v bytes="$bytes" -v s="$bench_seconds" -v kb="$bench_rss_kb" 'BEGIN { printf "%8.1f MB/s  %6.1f s  peak RSS %5.1f MiB\n", bytes / 1e6 / s, s, kb / 1024 }'
 }
 
 for kind in clsf nc; do

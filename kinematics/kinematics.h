@@ -45,6 +45,16 @@ constexpr int solver_type(Model model) { return static_cast<int>(model); }
 // To vector: reads slots A1..C1 (never writes angles) and writes the computed vector into axis.
 void solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
 
+// The same for a caller that reads only the first solutions (1..SOLUTION_COUNT) of a conversion
+// to angles: their slots and the vector come out bit for bit as from solve_kinematics, the slots
+// of the later solutions are left as they were, and the work for them is skipped. To vector it
+// is solve_kinematics.
+inline constexpr int SOLUTION_COUNT = 4;
+inline constexpr int SOLUTION_ANGLE_COUNT = 3;  // A, B, C
+static_assert(SOLUTION_COUNT * SOLUTION_ANGLE_COUNT == ANGLE_SLOT_COUNT, "slots A1..C4");
+void solve_kinematics_first(int kinematic_type, ConversionDirection direction, int solutions, AngleSet& angles,
+                            ToolAxis& axis);
+
 // Theta/Phi/r (slots A1..C1, degrees) <-> tool axis, both directions writing both outputs.
 void spherical_transform(ConversionDirection direction, AngleSet& angles, ToolAxis& axis);
 

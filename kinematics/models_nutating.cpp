@@ -58,17 +58,19 @@ void nutating_to_angles(WorkingState& w, ProjectionRule project) {
     const double c1 = turn_c_once(quadrant_c(0.0, project(s_plus, w.i, w.j, w.k), pi), pi);
     const double c2 = turn_c_once(c1 - 2.0 * pi, pi);
 
-    // The second pass starts from C1 and uses sin(2pi - B), not the negation of sin B.
-    const double s_minus = c45 * std::sin(2.0 * pi - b);
-    const double c3 = turn_c_once(quadrant_c(c1, project(s_minus, w.i, w.j, w.k), pi), pi);
-    const double c4 = turn_c_once(c3 - 2.0 * pi, pi);
-
     w.angle[A1] = 0.0;
     w.angle[B1] = b;
     w.angle[C1] = c1;
     w.angle[A2] = 0.0;
     w.angle[B2] = b;
     w.angle[C2] = c2;
+    if (w.solutions <= 2) return;
+
+    // The second pass starts from C1 and uses sin(2pi - B), not the negation of sin B.
+    const double s_minus = c45 * std::sin(2.0 * pi - b);
+    const double c3 = turn_c_once(quadrant_c(c1, project(s_minus, w.i, w.j, w.k), pi), pi);
+    const double c4 = turn_c_once(c3 - 2.0 * pi, pi);
+
     w.angle[A3] = 0.0;
     w.angle[B3] = -b;
     w.angle[C3] = c3;

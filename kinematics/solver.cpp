@@ -1,5 +1,6 @@
 // The solver frame: conditions the input, converts units at the boundary and dispatches to the
 // machine models, which see only the working state.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -34,10 +35,26 @@ static_assert(std::size(model_table) == 9, "one model per kinematic type 0..8");
 }  // namespace
 
 void solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSet& angles, ToolAxis& axis) {
-    WorkingState w{};  // all twelve angles +0: a slot no model writes is returned as 0
+    solve_kinematics_first(kinematic_type, direction, SOLUTION_COUNT, angles, axis);
+}
+
+void solve_kinematics_first(int kinematic_type, ConversionDirection direction, int solutions, AngleSet& angles,
+                            ToolAxis& axis) {
+    // Not cleared as a whole: a block clear of the state costs more than the bookkeeping of a
+    // conversion. The models read nothing but the vector to angles and slots A1..C1 to vector.
+    WorkingState w;
+    w.i = 0.0;
+    w.j = 0.0;
     w.k = 1.0;
-    w.pi = full_pi();
+    static const double pi = full_pi();  // a libm call, the same every time
+    w.pi = pi;
+    w.solutions = std::clamp(solutions, 1, SOLUTION_COUNT);
     if (converts_to_angles(direction)) {
+        // +0 in every slot handed back: a slot no model writes is returned as 0. Two fixed-size
+        // halves, which compile to a few stores rather than a block clear.
+        constexpr int HALF = ANGLE_SLOT_COUNT / 2;
+        std::fill_n(w.angle, HALF, 0.0);
+        if (w.solutions > 2) std::fill_n(w.angle + HALF, HALF, 0.0);
         w.i = axis.i;
         w.j = axis.j;
         w.k = axis.k;
@@ -56,7 +73,7 @@ void solve_kinematics(int kinematic_type, ConversionDirection direction, AngleSe
     }
 
     if (converts_to_angles(direction)) {
-        for (int n = 0; n < ANGLE_SLOT_COUNT; ++n) {
+        for (int n = 0; n < w.solutions * SOLUTION_ANGLE_COUNT; ++n) {
             angles.slot[n] = w.angle[n] * RAD_TO_DEG;
         }
     }

@@ -14,7 +14,8 @@ struct WorkingState {
     double j;
     double k;
     double angle[ANGLE_SLOT_COUNT];  // indexed by AngleSlot
-    double pi;                       // full_pi(), fetched once per call
+    double pi;                       // full_pi()
+    int solutions;                   // to angles: the first this many are wanted (1..4)
 };
 
 // A vector within TOLERANCE of unit length is used unnormalised, so a component may exceed 1 in

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
+#include "support/run.h"
 
 // stdout_path: standard output to that file or device instead of capturing it.
-inline portable::Outcome run_qivk(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    portable::RunOptions options;
+inline support::Outcome run_qivk(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
+    support::RunOptions options;
     if (stdout_path != nullptr) options.stdout_path = stdout_path;
-    return portable::run_program(QIVK_PATH, args, options);
+    return support::run_program(QIVK_PATH, args, options);
 }
 
 #endif

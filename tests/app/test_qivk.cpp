@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
+#include "support/portable.h"
 #include "run_qivk.h"
 
 namespace {
 
-using portable::Outcome;
+using support::Outcome;
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;

@@ -11,26 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../support/portable.h"
+#include "support/portable.h"
+#include "support/scratch.h"
 #include "run_qivk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using portable::Outcome;
-
-// A fresh folder of this test's own, removed afterwards.
-struct Scratch {
-    fs::path path;
-    Scratch() {
-        path = fs::temp_directory_path() /
-               ("qivk_grammar_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        portable::remove_tree(path);
-        fs::create_directories(path);
-    }
-    ~Scratch() { portable::remove_tree(path); }
-};
+using support::Outcome;
+using support::Scratch;
 
 // Environment variables set (or unset) for the programs this test starts, restored afterwards.
 class Environment {

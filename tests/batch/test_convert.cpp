@@ -38,7 +38,7 @@ ConversionOptions options(int kinematic_type, int direction) {
 }
 
 Conversion convert(converter run, int kinematic_type, int direction, const std::string& input) {
-    scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    Scratch dir;
     write_bytes(dir.file("in"), input);
     testing::internal::CaptureStderr();
     const ConversionResult r = run(options(kinematic_type, direction), dir.file("in"), dir.file("in.log"));
@@ -266,7 +266,7 @@ struct FailureCase {
 
 class conversion_failures : public testing::TestWithParam<FailureCase> {
 protected:
-    scratch_dir dir{GetParam().id};
+    Scratch dir{GetParam().id};
     // Runs the converter, expecting it to stay silent.
     ConversionResult run(const std::string& in, const std::string& out) {
         testing::internal::CaptureStderr();
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(both, conversion_failures,
 // The header shows the date text it is given, whatever it is: the caller takes the clock.
 TEST(conversion_date, header_shows_the_given_text) {
     for (const char* text : {"Tue Nov 14 22:13:20 2023", "", "yesterday"}) {
-        scratch_dir dir("date");
+        Scratch dir;
         write_bytes(dir.file("in"), "");
         ConversionOptions o = options(0, 1);
         o.date_text = text;

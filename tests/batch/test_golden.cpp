@@ -1,44 +1,106 @@
-// Golden conversions: each folder of tests/golden/clsf and tests/golden/nc holds an input and the
-// expected annotated copy, compared byte for byte. QIV_UPDATE_GOLDEN=1 rewrites the expected
-// files; the hand-checked lines below keep a rewrite from confirming itself.
+// Golden conversions: each folder of tests/golden/clsf and tests/golden/nc holds an input
+// (input.cls or input.nc), the converter's arguments (args: one a line, "--type T" and
+// "--to angles|vector", as qivk solve spells them) and the expected annotated copy (expected.log),
+// compared byte for byte. QIV_UPDATE_GOLDEN=1 rewrites the expected files; the hand-checked lines
+// below keep a rewrite from confirming itself.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch_files.h"
 #include "convert.h"
+#include "support/golden.h"
 
 namespace {
 
 using namespace batch_test;
 
-struct GoldenCase {
-    const char* folder;  // below tests/golden
-    const char* input;
-    int kinematic_type;
-    int direction;
-    // Whole output lines worked out by hand from the models' tables.
-    std::vector<std::string> hand_checked;
+const std::filesystem::path golden_dir = source_dir() / "tests" / "golden";
+
+struct Arguments {
+    int kinematic_type = 0;
+    int direction = -1;  // 1 to angles, 0 to vector
+    std::string error;   // why the args file is not understood
 };
 
-class golden : public testing::TestWithParam<GoldenCase> {};
+Arguments read_arguments(const std::filesystem::path& path) {
+    Arguments a;
+    std::istringstream lines(read_bytes(path));
+    std::vector<std::string> words;
+    for (std::string line; std::getline(lines, line);) words.push_back(line);
+    bool typed = false;
+    for (std::size_t n = 0; n + 1 < words.size(); n += 2) {
+        if (words[n] == "--type") {
+            std::size_t used = 0;
+            a.kinematic_type = std::stoi(words[n + 1], &used);
+            typed = used == words[n + 1].size();
+        } else if (words[n] == "--to" && (words[n + 1] == "angles" || words[n + 1] == "vector")) {
+            a.direction = words[n + 1] == "angles" ? 1 : 0;
+        } else {
+            a.error = "not understood: " + words[n] + " " + words[n + 1];
+        }
+    }
+    if (words.size() % 2 != 0) a.error = "a last argument without its value";
+    if (a.error.empty() && (!typed || a.direction < 0)) a.error = "--type T and --to angles|vector are required";
+    return a;
+}
+
+// Whole output lines worked out by hand from the models' tables, by folder.
+const std::map<std::string, std::vector<std::string>> hand_checked = {
+    {"clsf/variaxis_630",
+     {"GOTO/25.0000,-40.0000,60.0000,0.0000000,0.0000000,1.0000000  $$  0.00000000  0.00000000  "
+      "90.00000154  |  -0.00000000  0.00000000  270.00000461\n",
+      "GOTO/29.4002,-37.9001,3.1370,0.6000000,0.0000000,0.8000000  $$  36.86989827  0.00000000  "
+      "90.00000154  |  -36.86989827  0.00000000  270.00000461\n",
+      "GOTO/31.0045,-34.1187,2.4001,0.0000000,-0.6000000,0.8000000  $$  36.86989827  0.00000000  "
+      "0.00000000  |  -36.86989827  0.00000000  180.00000307\n",
+      "GOTO/25.0000,-40.0000,5.0000\n", "$$ Machine 0 / Methods 1 \n"}},
+    {"clsf/dmu_50ev_crlf", {"RAPID\r\n", "$$ Machine 1 / Methods 1 \n"}},
+    {"clsf/spherical",
+     {"GOTO/5.0000,0.0000,18.0000,0.6000000,0.0000000,0.8000000  $$  36.86989827  0.00000000  "
+      "1.00000000  |  0.00000000  0.00000000  0.00000000\n",
+      "GOTO/0.0000,-5.0000,18.0000,0.6000000,-0.8000000,0.0000000  $$  90.00000154  306.86990288  "
+      "1.00000000  |  0.00000000  0.00000000  0.00000000\n",
+      "GOTO/-5.0000,0.0000,18.0000,-1.0000000,0.0000000,0.0000000  $$  90.00000154  180.00000307  "
+      "1.00000000  |  0.00000000  0.00000000  0.00000000\n"}},
+    {"nc/variaxis_630",
+     {"N50 G0 A0 C0                   $$  0.00000000  -0.00000000  1.00000000 \n",
+      "N70 A-45. C30.                   $$  -0.35355338  0.61237243  0.70710679 \n",
+      "N120 G90 A90. C90.                   $$  1.00000000  -0.00000003  0.00000003 \n"}},
+    {"nc/dmu_35m",
+     {"N20 B45. C60.                    $$  0.35355340  0.61237242  0.70710679 \n",
+      "N40 B45. C0.                    $$  0.00000003  1.00000000  0.00000003 \n"}},
+};
+
+// "clsf/NAME" and "nc/NAME", every folder there.
+std::vector<std::string> golden_folders() {
+    std::vector<std::string> folders;
+    for (const char* kind : {"clsf", "nc"})
+        for (const std::string& name : support::case_folders(golden_dir / kind)) folders.push_back(kind + ("/" + name));
+    return folders;
+}
+
+class golden : public testing::TestWithParam<std::string> {};
 
 TEST_P(golden, output_is_byte_exact) {
-    const GoldenCase& c = GetParam();
-    const std::filesystem::path folder = source_dir() / "tests" / "golden" / c.folder;
-    const std::filesystem::path expected_path = folder / "expected.log";
-    scratch_dir dir(std::string(c.folder).replace(std::string(c.folder).find('/'), 1, "_"));
-    const std::string input = read_bytes(folder / c.input);
-    ASSERT_FALSE(input.empty()) << folder / c.input;
+    const bool clsf = GetParam().rfind("clsf/", 0) == 0;
+    const std::filesystem::path folder = golden_dir / GetParam();
+    const Arguments args = read_arguments(folder / "args");
+    ASSERT_EQ(args.error, "") << folder / "args";
+    Scratch dir;
+    const std::filesystem::path input_path = folder / (clsf ? "input.cls" : "input.nc");
+    const std::string input = read_bytes(input_path);
+    ASSERT_FALSE(input.empty()) << input_path;
     if (cr_hidden_by_text_mode(input)) GTEST_SKIP() << CR_HIDDEN;
     write_bytes(dir.file("in"), input);
 
-    bool clsf = std::string(c.folder).rfind("clsf/", 0) == 0;
     ConversionOptions options;
-    options.kinematic_type = c.kinematic_type;
-    options.direction = c.direction;
+    options.kinematic_type = args.kinematic_type;
+    options.direction = args.direction;
     options.date_text = EPOCH_DATE_TEXT;
     const ConversionResult converted = (clsf ? convert_clsf_file : convert_nc_program)(options, dir.file("in"), dir.file("out"));
     ASSERT_EQ(converted.status, ConversionStatus::done);
@@ -54,43 +116,23 @@ TEST_P(golden, output_is_byte_exact) {
         start = end;
     }
     EXPECT_EQ(result, pieces);
-    const char* update = std::getenv("QIV_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") write_bytes(expected_path, output);
-    EXPECT_EQ(output, read_bytes(expected_path));
-    for (const std::string& line : c.hand_checked)
-        EXPECT_NE(output.find(line), std::string::npos) << "missing: " << line;
+    support::check_golden(output, folder / "expected.log");
+    const auto lines = hand_checked.find(GetParam());
+    ASSERT_NE(lines, hand_checked.end()) << "a golden folder without hand-checked lines";
+    for (const std::string& line : lines->second) EXPECT_NE(output.find(line), std::string::npos) << "missing: " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    folders, golden,
-    testing::Values(
-        GoldenCase{"clsf/variaxis_630", "input.cls", 0, 1,
-                   {"GOTO/25.0000,-40.0000,60.0000,0.0000000,0.0000000,1.0000000  $$  0.00000000  0.00000000  "
-                    "90.00000154  |  -0.00000000  0.00000000  270.00000461\n",
-                    "GOTO/29.4002,-37.9001,3.1370,0.6000000,0.0000000,0.8000000  $$  36.86989827  0.00000000  "
-                    "90.00000154  |  -36.86989827  0.00000000  270.00000461\n",
-                    "GOTO/31.0045,-34.1187,2.4001,0.0000000,-0.6000000,0.8000000  $$  36.86989827  0.00000000  "
-                    "0.00000000  |  -36.86989827  0.00000000  180.00000307\n",
-                    "GOTO/25.0000,-40.0000,5.0000\n", "$$ Machine 0 / Methods 1 \n"}},
-        GoldenCase{"clsf/dmu_50ev_crlf", "input.cls", 1, 1, {"RAPID\r\n", "$$ Machine 1 / Methods 1 \n"}},
-        GoldenCase{"clsf/spherical", "input.cls", -1, 1,
-                   {"GOTO/5.0000,0.0000,18.0000,0.6000000,0.0000000,0.8000000  $$  36.86989827  0.00000000  "
-                    "1.00000000  |  0.00000000  0.00000000  0.00000000\n",
-                    "GOTO/0.0000,-5.0000,18.0000,0.6000000,-0.8000000,0.0000000  $$  90.00000154  306.86990288  "
-                    "1.00000000  |  0.00000000  0.00000000  0.00000000\n",
-                    "GOTO/-5.0000,0.0000,18.0000,-1.0000000,0.0000000,0.0000000  $$  90.00000154  180.00000307  "
-                    "1.00000000  |  0.00000000  0.00000000  0.00000000\n"}},
-        GoldenCase{"nc/variaxis_630", "input.nc", 0, 0,
-                   {"N50 G0 A0 C0                   $$  0.00000000  -0.00000000  1.00000000 \n",
-                    "N70 A-45. C30.                   $$  -0.35355338  0.61237243  0.70710679 \n",
-                    "N120 G90 A90. C90.                   $$  1.00000000  -0.00000003  0.00000003 \n"}},
-        GoldenCase{"nc/dmu_35m", "input.nc", 3, 0,
-                   {"N20 B45. C60.                    $$  0.35355340  0.61237242  0.70710679 \n",
-                    "N40 B45. C0.                    $$  0.00000003  1.00000000  0.00000003 \n"}}),
-    [](const testing::TestParamInfo<GoldenCase>& info) {
-        std::string name = info.param.folder;
-        name[name.find('/')] = '_';
-        return name;
-    });
+// A folder that goes away takes its hand-checked lines with it: say so.
+TEST(golden_folders, every_hand_checked_folder_exists) {
+    const std::vector<std::string> folders = golden_folders();
+    for (const auto& [folder, lines] : hand_checked)
+        EXPECT_NE(std::find(folders.begin(), folders.end(), folder), folders.end()) << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(folders, golden, testing::ValuesIn(golden_folders()), [](const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    name[name.find('/')] = '_';
+    return name;
+});
 
 }  // namespace

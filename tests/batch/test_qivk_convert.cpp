@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
 #include "batch_files.h"
 #include "cp1251.h"
 #include "host_path.h"
+#include "support/run.h"
 
 namespace {
 
 using namespace batch_test;
-using portable::Outcome;
+using support::Outcome;
 
 // Runs qivk in dir with the words of args, each a separate argument.
-Outcome qivk(const scratch_dir& dir, const std::string& args, const char* stdout_path = nullptr) {
+Outcome qivk(const Scratch& dir, const std::string& args, const char* stdout_path = nullptr) {
     std::vector<std::string> words;
     std::istringstream in(args);
     for (std::string word; in >> word;) words.push_back(word);
-    portable::RunOptions options;
+    support::RunOptions options;
     options.directory = dir.path.string();
     if (stdout_path != nullptr) options.stdout_path = stdout_path;
-    return portable::run_program(QIVK_PATH, words, options);
+    return support::run_program(QIVK_PATH, words, options);
 }
 
 std::string golden(const std::string& name) { return read_bytes(source_dir() / "tests" / "golden" / name); }
@@ -41,7 +41,7 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
 
 class qivk_convert : public testing::Test {
 protected:
-    scratch_dir dir{testing::UnitTest::GetInstance()->current_test_info()->name()};
+    Scratch dir;
     std::string cls = golden("clsf/variaxis_630/input.cls");
     std::string nc = golden("nc/variaxis_630/input.nc");
     void SetUp() override {

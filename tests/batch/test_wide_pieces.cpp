@@ -19,7 +19,7 @@ ConversionOptions options(int direction) {
 
 // The annotations of a conversion, each line's own text cut off.
 std::string annotations(const std::string& program) {
-    scratch_dir dir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    Scratch dir;
     write_bytes(dir.file("in"), program);
     EXPECT_EQ(convert_nc_program(options(0), dir.file("in"), dir.file("out")).status, ConversionStatus::done);
     std::string output = read_text(dir.file("out"));
@@ -38,7 +38,7 @@ TEST(wide_pieces, infinite_runs_leave_angle_and_mode) {
 }
 
 TEST(wide_pieces, non_finite_clsf_axis_copied) {
-    scratch_dir dir("wide_clsf");
+    Scratch dir;
     std::string record = "GOTO/1,2,3,0,0," + std::string(400, '9') + "\n";
     write_bytes(dir.file("in"), record);
     EXPECT_EQ(convert_clsf_file(options(1), dir.file("in"), dir.file("out")), (ConversionResult{ConversionStatus::done, 1}));

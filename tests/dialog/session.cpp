@@ -1,51 +1,17 @@
 #include "session.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
-#include "../support/portable.h"
 #include "callbacks.h"
 #include "cp1251.h"
+#include "support/files.h"
+#include "support/portable.h"
 
 namespace {
 
-std::string dialog_file() { return source_root() + "/host/qiv_kinematics.dlg"; }
+std::string dialog_file() { return (support::source_dir() / "host" / "qiv_kinematics.dlg").string(); }
 
 }  // namespace
-
-std::string source_root() {
-    const char* source = std::getenv("QIV_SOURCE_DIR");
-    return source != nullptr ? source : QIV_TEST_SOURCE_DIR;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> case_names(const std::string& dir, const std::string& extension) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
-        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void check_golden(const std::string& actual, const std::string& expected_path) {
-    if (std::getenv("QIV_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(expected_path, std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(actual, read_file(expected_path)) << expected_path;
-}
 
 std::string Shown::listing() const { return cp1251::to_utf8(record.listing); }
 

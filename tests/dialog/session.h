@@ -10,16 +10,6 @@
 
 #include "standin.h"
 
-// The source tree: QIV_SOURCE_DIR, or the tree this test was built from.
-std::string source_root();
-
-// Golden files: the whole file as bytes, the sorted stems of a folder's files ending in
-// extension, and whether QIV_UPDATE_GOLDEN asks for the expected files to be rewritten.
-std::string read_file(const std::string& path);
-std::vector<std::string> case_names(const std::string& dir, const std::string& extension);
-// Compares actual with the expected file, or rewrites it.
-void check_golden(const std::string& actual, const std::string& expected_path);
-
 struct Shown {
     standin::SessionRecord record;
 

@@ -2,8 +2,6 @@
 // About box, the bracketing, and the bounds of texts and paths.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +9,8 @@
 #include "catalogue.h"
 #include "cp1251.h"
 #include "session.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -214,15 +214,13 @@ TEST(bounds, an_instruction_line_longer_than_255_characters_is_read_whole) {
 }
 
 TEST(bounds, a_path_longer_than_127_characters_is_converted) {
-    const fs::path dir = fs::temp_directory_path() / ("qiv_dialog_long_" + std::to_string(std::random_device{}()));
+    const support::Scratch dir;
     const fs::path long_dir = dir / std::string(150, 'd');
     fs::create_directories(long_dir);
     const fs::path input = long_dir / "part.cls";
-    std::ofstream(input) << "GOTO/1,2,3,0,0,1\n";
+    support::write_bytes(input, "GOTO/1,2,3,0,0,1\n");
     Shown shown = run_clean_dialog("set OUTUG 1\nlist 1\nset FILETOG 1\ntype FILESTR " + input.string() + "\napply\n");
-    const bool converted = fs::exists(input.string() + ".log");
-    fs::remove_all(dir);
-    EXPECT_TRUE(converted);
+    EXPECT_TRUE(fs::exists(input.string() + ".log"));
     ASSERT_EQ(shown.record.boxes.size(), 1u);
     EXPECT_NE(shown.record.boxes[0].lines[0].find(input.string() + ".log \n"), std::string::npos);
     EXPECT_NE(shown.record.listing.find("GOTO/1,2,3,0,0,1  $$"), std::string::npos);

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/portable.h"
+#include "support/portable.h"
 #include "cp1251.h"
 #include "file_mode.h"
 #include "session.h"

@@ -3,23 +3,25 @@
 //
 // sessions/NAME.script runs in a scratch folder that holds copies of data/; @DIR@ in the script
 // stands for that folder, and the record names it @DIR@ again. QIV_UPDATE_GOLDEN=1 rewrites the
-// .expected files instead of comparing.
+// .expected files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "session.h"
+#include "support/files.h"
+#include "support/golden.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path source_dir() { return fs::path(source_root()) / "tests" / "dialog"; }
+fs::path cases_dir() { return support::source_dir() / "tests" / "dialog"; }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -53,24 +55,20 @@ std::string render(const Shown& shown) {
 class Sessions : public testing::TestWithParam<std::string> {};
 
 TEST_P(Sessions, match_expected) {
-    const fs::path dir = source_dir() / "sessions";
-    const fs::path scratch =
-        fs::temp_directory_path() / ("qiv_dialog_" + GetParam() + "_" + std::to_string(std::random_device{}()));
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    fs::copy(source_dir() / "data", scratch, fs::copy_options::recursive);
+    const fs::path dir = cases_dir() / "sessions";
+    const support::Scratch scratch("dialog_" + GetParam());
+    fs::copy(cases_dir() / "data", scratch.path, fs::copy_options::recursive);
 
-    std::string script = read_file((dir / (GetParam() + ".script")).string());
-    replace_all(script, "@DIR@", scratch.string());
+    std::string script = support::read_bytes(dir / (GetParam() + ".script"));
+    replace_all(script, "@DIR@", scratch.path.string());
     std::string actual = render(run_clean_dialog(script));
-    replace_all(actual, scratch.string(), "@DIR@");
+    replace_all(actual, scratch.path.string(), "@DIR@");
     mask_dates(actual);
-    fs::remove_all(scratch);
 
-    check_golden(actual, (dir / (GetParam() + ".expected")).string());
+    support::check_golden(actual, dir / (GetParam() + ".expected"));
 }
 
-INSTANTIATE_TEST_SUITE_P(dialog, Sessions, testing::ValuesIn(case_names((source_dir() / "sessions").string(), ".script")),
+INSTANTIATE_TEST_SUITE_P(dialog, Sessions, testing::ValuesIn(support::case_names(cases_dir() / "sessions", ".script")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../support/portable.h"
 #include "callbacks.h"
 #include "cp1251.h"
 #include "entry.h"
 #include "host_api.h"
 #include "standin.h"
+#include "support/portable.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,9 @@ std::string unset_line(const char* variable) {
 
 class DialogSearch : public ::testing::Test {
 protected:
-    fs::path folder;
+    // Short, so that the failure texts (bounded by the host) still hold the whole path.
+    support::Scratch scratch{"e"};
+    const fs::path folder = scratch.path;
     std::vector<std::pair<std::string, std::string>> saved;
 
     void SetUp() override {
@@ -48,13 +51,8 @@ protected:
             portable::unset_env(v);
         }
         portable::set_env("QIV_SYSLOG", "");
-        // Short, so that the failure texts (bounded by the host) still hold the whole path.
-        folder = fs::temp_directory_path() / ("qiv_e" + std::to_string(portable::process_id()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
     void TearDown() override {
-        portable::remove_tree(folder);
         for (const auto& [name, value] : saved) portable::set_env(name.c_str(), value);
     }
     void install(const fs::path& where) {

@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/portable.h"
 #include "cp1251.h"
 #include "standin.h"
+#include "support/portable.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 TEST(module, loads_runs_a_scripted_session_and_unloads) {
-    fs::path folder = fs::temp_directory_path() / "qiv_module_test";
-    fs::remove_all(folder);
+    const support::Scratch folder;
     fs::create_directories(folder / "application");
     fs::copy_file(QIV_DIALOG_FILE, folder / "application" / "qiv_kinematics.dlg");
-    portable::set_env("UGII_USER_DIR", folder.string());
+    portable::set_env("UGII_USER_DIR", folder.path.string());
     portable::set_env("QIV_SYSLOG", "");
 
     void* module = portable::load_module(QIV_MODULE_FILE);
@@ -58,5 +58,4 @@ TEST(module, loads_runs_a_scripted_session_and_unloads) {
     EXPECT_EQ(ask_unload(), 1);
     cleanup();
     EXPECT_TRUE(portable::unload_module(module));
-    fs::remove_all(folder);
 }

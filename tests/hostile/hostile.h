@@ -1,28 +1,26 @@
-// Hostile input end to end: qivk run as a separate process with arguments of any length, a
-// time limit, and everything it leaves behind (status, output, files) for the checks.
+// Hostile input end to end: qivk run as a separate process (the toolbox's runner, with its time
+// limit) with arguments of any length, and everything it leaves behind (status, output, files)
+// for the checks.
 #ifndef QIV_TESTS_HOSTILE_H
 #define QIV_TESTS_HOSTILE_H
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/files.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 namespace hostile {
 
@@ -38,14 +36,8 @@ inline constexpr const char* CLSF_06_08 = " $$  36.86989827  0.00000000  180.000
 inline constexpr const char* SEPARATOR = "$$ =====================================================================\n";
 inline constexpr std::size_t PIECE = 127;  // characters of a line read at a time
 
-inline std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using support::read_bytes;
+using support::write_bytes;
 
 // The bytes and the modification time of a file, to show that nothing touched it.
 struct Snapshot {
@@ -63,79 +55,18 @@ inline Snapshot snapshot(const fs::path& path) {
     return s;
 }
 
-// A fresh folder for each test, removed afterwards.
-struct Scratch {
-    fs::path path;
-    Scratch() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path = fs::temp_directory_path() / ("qiv_hostile_" + name + "_" + std::to_string(std::random_device{}()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path / name; }
-};
+// A fresh folder for each test, named after it.
+using support::Scratch;
 
-struct Outcome {
-    int status = -1;       // exit status; -1 when killed by a signal or the time limit
-    int signal = 0;        // the signal that ended it
-    bool timed_out = false;
-    std::string out;
-    std::string err;
-};
-
-// The time one qivk run may take; the slowest case here (10 MB lines under valgrind) needs far
-// less, so a run that takes longer hangs.
-inline constexpr int TIME_LIMIT_SECONDS = 240;
+using support::Outcome;
 
 // Runs qivk with args in cwd; standard input is empty, standard output goes to out_path when
 // given (e.g. /dev/full), else it is captured.
 inline Outcome run_qivk(const fs::path& cwd, const std::vector<std::string>& args, const std::string& out_path = "") {
-    const fs::path out_file = cwd / ".qivk_stdout";
-    const fs::path err_file = cwd / ".qivk_stderr";
-    std::vector<std::string> argv_text = {QIVK_PATH};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out_target = out_path.empty() ? out_file.string() : out_path;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(out_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TIME_LIMIT_SECONDS);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            r.timed_out = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status) && !r.timed_out) r.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-    if (out_path.empty()) r.out = read_bytes(out_file);
-    r.err = read_bytes(err_file);
-    fs::remove(out_file);
-    fs::remove(err_file);
-    return r;
+    support::RunOptions options;
+    options.directory = cwd.string();
+    options.stdout_path = out_path;
+    return support::run_program(QIVK_PATH, args, options);
 }
 
 // What every run must be: finished by itself, not by a signal (a sanitizer's abort included),

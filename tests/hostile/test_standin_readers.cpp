@@ -2,11 +2,11 @@
 // fuzzers found: a NUL inside a number ended the C text and let the number through.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "standin.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -20,13 +20,15 @@ TEST(standin_readers, number_with_a_nul_inside_is_no_number) {
 }
 
 TEST(standin_readers, dialog_file_value_with_a_nul_inside_is_malformed) {
-    const std::string path = testing::TempDir() + "qiv_hostile_nul.dlg";
+    const support::Scratch dir;
+    // Not "nul.dlg": on Windows NUL is the null device, whatever extension follows it.
+    const std::string path = dir.file("value.dlg");
     const std::string good = "dialog T\nreal REAL_0 1 0.5 A\n";
     std::string bad = "dialog T\nreal REAL_0 1 0.5";
     bad += '\0';
     bad += "9 A\n";
     for (const std::string& text : {bad, good}) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        support::write_bytes(path, text);
         standin::DialogState dialog;
         std::string error;
         bool read = standin::read_dialog_file(path, dialog, error);
@@ -35,7 +37,6 @@ TEST(standin_readers, dialog_file_value_with_a_nul_inside_is_malformed) {
             EXPECT_NE(error.find("line 2"), std::string::npos) << error;
         }
     }
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -130,6 +130,29 @@ TEST(solver_frame, type_4_fills_only_solution_1) {
     }
 }
 
+// Axes in every quadrant, on the tolerance bands and pointing down: the first solutions and
+// the vector as solve_kinematics gives them, bit for bit; the later slots untouched.
+TEST(solver_frame, first_solutions_are_those_of_the_full_solve) {
+    const ToolAxis axes[] = {{0.3, -0.4, 0.866}, {-0.6, 0.64, 0.48}, {-0.5, -0.5, -0.7071067811865476},
+                             {1e-6, -1e-6, 1}, {0, 0, -1}, {3, 4, 0}, {0.8, 0, 0.6000001}};
+    for (int type = -1; type <= 9; ++type) {
+        for (const ToolAxis& in : axes) {
+            for (int solutions = 1; solutions <= SOLUTION_COUNT; ++solutions) {
+                SCOPED_TRACE(describe(in) + " type " + std::to_string(type) + " solutions " + std::to_string(solutions));
+                AngleSet full = filled_angles(7.0);
+                ToolAxis full_axis = in;
+                solve_kinematics(type, TO_ANGLES, full, full_axis);
+                AngleSet first = filled_angles(7.0);
+                ToolAxis first_axis = in;
+                solve_kinematics_first(type, TO_ANGLES, solutions, first, first_axis);
+                EXPECT_EQ(std::memcmp(&first_axis, &full_axis, sizeof full_axis), 0);
+                EXPECT_EQ(std::memcmp(first.slot, full.slot, sizeof(double) * 3 * solutions), 0);
+                for (int n = 3 * solutions; n < 12; ++n) EXPECT_EQ(first.slot[n], 7.0) << n;
+            }
+        }
+    }
+}
+
 // Finite but huge components: the squares overflow, the direction must survive.
 TEST(solver_frame, huge_finite_components_keep_their_direction) {
     AngleSet angles = filled_angles(0.0);

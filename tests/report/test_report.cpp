@@ -35,17 +35,6 @@ Outputs write_all(const TestPath& p) {
     return o;
 }
 
-// Where two documents part, as the line of each there: whole pages are too long to print.
-std::string first_difference(const std::string& got, const std::string& want) {
-    std::size_t at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-    if (at == got.size() && at == want.size()) return "";
-    const std::size_t start = got.rfind('\n', at == 0 ? 0 : at - 1);
-    const std::size_t from = start == std::string::npos ? 0 : start + 1;
-    auto line_of = [from](const std::string& s) { return s.substr(from, s.find('\n', from) - from); };
-    return "byte " + std::to_string(at) + "\n  written:  " + line_of(got) + "\n  expected: " + line_of(want);
-}
-
 struct GoldenCase {
     const char* folder;
     TestPath (*path)();
@@ -61,13 +50,11 @@ TEST_P(golden, outputs_are_byte_exact) {
     const GoldenCase& c = GetParam();
     const std::filesystem::path folder = source_dir() / "tests" / "report" / "golden" / c.folder;
     const Outputs o = write_all(c.path());
-    const char* update = std::getenv("QIV_UPDATE_GOLDEN");
     for (const std::string& ext : c.files) {
         const std::string& written = ext == "csv" ? o.csv : ext == "json" ? o.json : ext == "txt" ? o.text
                                    : ext == "svg" ? o.svg : o.html;
         const std::filesystem::path expected = folder / ("expected." + ext);
-        if (update != nullptr && std::string(update) == "1") write_bytes(expected, written);
-        EXPECT_EQ(first_difference(written, portable::read_bytes(expected)), "") << expected;
+        check_golden(written, expected);
     }
     for (const std::string& line : c.hand_checked) EXPECT_NE(o.csv.find(line), std::string::npos) << "missing: " << line;
 }
@@ -439,7 +426,7 @@ TEST(picture, is_well_formed_xml) {
     };
     for (const auto& [name, svg] : documents) {
         write_bytes(dir.path / name, svg);
-        portable::Outcome r = portable::run_program(xmllint, {"--noout", (dir.path / name).string()});
+        support::Outcome r = support::run_program(xmllint, {"--noout", (dir.path / name).string()});
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     }
 #endif

@@ -81,8 +81,8 @@ TEST(browser, sees_the_curve_the_band_and_the_flagged_rows_in_the_panel) {
     write_bytes(dir.path / "page.html", path_page(p.summary, samples));
 
     const std::string script = (source_dir() / "tests" / "report" / "render-page").string();
-    const portable::Outcome run =
-        portable::run_program(script, {(dir.path / "page.html").string(), (dir.path / "page.png").string()});
+    const support::Outcome run =
+        support::run_program(script, {(dir.path / "page.html").string(), (dir.path / "page.png").string()});
     if (run.status == 77) GTEST_SKIP() << "Chromium cannot run here: " << run.err;
     ASSERT_EQ(run.status, 0) << run.err;
     Image image;

@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../support/portable.h"
 #include "cp1251.h"
 #include "host_api.h"
 #include "standin.h"
+#include "support/files.h"
+#include "support/portable.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 using standin::Action;
@@ -119,16 +120,10 @@ std::string fail_text(int status) {
 
 class TempFolder : public ::testing::Test {
 protected:
-    fs::path folder;
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qiv_standin_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    support::Scratch scratch;
+    const fs::path folder = scratch.path;
     std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
+        support::write_bytes(folder / name, text);
         return (folder / name).string();
     }
 };
@@ -520,9 +515,7 @@ TEST_F(TempFolder, system_log_goes_to_the_file_of_the_setting) {
         UF_print_syslog("two \n ", 0);
         UF_print_syslog("three\n", 0);
     });
-    std::ifstream in(log, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "one\ntwo \n \nthree\n");
+    EXPECT_EQ(support::read_bytes(log), "one\ntwo \n \nthree\n");
     EXPECT_EQ(record.syslog, (std::vector<std::string>{"one", "two \n ", "three\n"}));
 
     portable::set_env("QIV_SYSLOG", "");

@@ -1,15 +1,12 @@
-// What the tests need from the platform they run on: the environment, child processes, loading a
-// module, and the line ends of text files. Header only, so that any test target can include it.
+// What the tests need from the platform they run on: the environment, loading a module, the line
+// ends of text files and removing folders. Header only, so that any test target can include it.
 #ifndef QIV_TESTS_SUPPORT_PORTABLE_H
 #define QIV_TESTS_SUPPORT_PORTABLE_H
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #if defined(_WIN32)
 #  ifndef NOMINMAX
@@ -21,8 +18,6 @@
 #  include <windows.h>
 #else
 #  include <dlfcn.h>
-#  include <fcntl.h>
-#  include <sys/wait.h>
 #  include <unistd.h>
 #endif
 
@@ -67,11 +62,6 @@ inline void unset_env(const char* name) {
 #endif
 }
 
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Text as a text-mode write puts it on disk here: LF becomes CR LF on Windows.
 inline std::string as_written(const std::string& text) {
     if (!TEXT_MODE_WRITES_CRLF) return text;
@@ -94,27 +84,39 @@ inline std::string as_text(const std::string& bytes) {
     return out;
 }
 
+#if defined(_WIN32)
+namespace detail {
+// folder in the \\?\ form, which the file functions take past 260 characters (std::filesystem of
+// MinGW does not). Read-only files go too, as they do on POSIX systems.
+inline void remove_long_tree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = folder + L"\\" + name;
+            const DWORD attributes = entry.dwFileAttributes;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(child.c_str());
+            else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) RemoveDirectoryW(child.c_str());  // a link, not its target
+            else remove_long_tree(child);
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+}  // namespace detail
+#endif
+
 // Removes a folder and everything in it, also below the 260-character limit of Windows paths.
 inline void remove_tree(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 #if defined(_WIN32)
-    if (error) std::filesystem::remove_all(L"\\\\?\\" + std::filesystem::absolute(folder).wstring(), error);
+    if (error) detail::remove_long_tree(L"\\\\?\\" + std::filesystem::absolute(folder).make_preferred().wstring());
 #endif
 }
-
-struct Outcome {
-    int status = -1;  // exit status, or -1 when the program did not exit normally or did not start
-    std::string out;  // standard output, unless it went to a file of the caller's
-    std::string err;
-};
-
-struct RunOptions {
-    std::string directory;    // working folder of the program; empty: this process's
-    std::string stdout_path;  // standard output to this existing file or device instead of capturing it
-    // The program writes its standard streams in text mode: take the platform's CR LF as LF.
-    bool text_streams = true;
-};
 
 // A number unique to this process, for names of scratch folders.
 inline unsigned long process_id() {
@@ -123,125 +125,6 @@ inline unsigned long process_id() {
 #else
     return static_cast<unsigned long>(getpid());
 #endif
-}
-
-namespace detail {
-
-inline std::filesystem::path capture_file(const char* which) {
-    static int serial = 0;
-    return std::filesystem::temp_directory_path() /
-           ("qiv_capture_" + std::to_string(process_id()) + "_" + std::to_string(++serial) + which);
-}
-
-#if defined(_WIN32)
-// One argument as the C runtime of the child splits the command line again.
-inline std::wstring quoted_argument(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t ch : arg) {
-        if (ch == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += ch;
-    }
-    out.append(2 * backslashes, L'\\');
-    return out + L"\"";
-}
-
-inline HANDLE inheritable_file(const std::filesystem::path& path, DWORD disposition) {
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-inline int run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
-    std::wstring command = quoted_argument(wide(program));
-    for (const std::string& arg : args) command += L" " + quoted_argument(wide(arg));
-    HANDLE out_handle = inheritable_file(out, options.stdout_path.empty() ? CREATE_ALWAYS : OPEN_EXISTING);
-    HANDLE err_handle = inheritable_file(err, CREATE_ALWAYS);
-    HANDLE in_handle = inheritable_file("NUL", OPEN_EXISTING);
-    int status = -1;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in_handle;
-    startup.hStdOutput = out_handle;
-    startup.hStdError = err_handle;
-    PROCESS_INFORMATION process{};
-    const std::wstring directory = wide(options.directory);
-    if (out_handle != INVALID_HANDLE_VALUE && err_handle != INVALID_HANDLE_VALUE &&
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        if (GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    for (HANDLE h : {out_handle, err_handle, in_handle})
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    return status;
-}
-#else
-inline int run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
-    int out_fd = options.stdout_path.empty() ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                             : open(out.c_str(), O_WRONLY);
-    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out_fd < 0 || err_fd < 0) {
-        if (out_fd >= 0) close(out_fd);
-        if (err_fd >= 0) close(err_fd);
-        return -1;
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        int null_fd = open("/dev/null", O_RDONLY);
-        if (null_fd >= 0) dup2(null_fd, 0);
-        if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out_fd);
-    close(err_fd);
-    int wstatus = 0;
-    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return -1;
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-}
-#endif
-
-}  // namespace detail
-
-// Runs program with args (no shell: each argument arrives as it is) and waits for it.
-inline Outcome run_program(const std::string& program, const std::vector<std::string>& args,
-                           const RunOptions& options = {}) {
-    const bool capture_out = options.stdout_path.empty();
-    const std::filesystem::path out = capture_out ? detail::capture_file(".out") : std::filesystem::path(options.stdout_path);
-    const std::filesystem::path err = detail::capture_file(".err");
-    Outcome r;
-    r.status = detail::run(program, args, options, out, err);
-    std::error_code ignored;
-    if (capture_out) {
-        r.out = read_bytes(out);
-        std::filesystem::remove(out, ignored);
-    }
-    r.err = read_bytes(err);
-    std::filesystem::remove(err, ignored);
-    if (options.text_streams) {
-        r.out = as_text(r.out);
-        r.err = as_text(r.err);
-    }
-    return r;
 }
 
 // The platform's loader, as a host uses it.
