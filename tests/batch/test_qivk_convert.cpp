@@ -1,7 +1,6 @@
 // qivk clsf and qivk nc as a user runs them: exit statuses, messages, where the copy goes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -31,13 +30,7 @@ Outcome qivk(const Scratch& dir, const std::string& args, const char* stdout_pat
 
 std::string golden(const std::string& name) { return read_bytes(source_dir() / "tests" / "golden" / name); }
 
-// What a folder holds, by name, sorted.
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using support::names_in;
 
 class qivk_convert : public testing::Test {
 protected:

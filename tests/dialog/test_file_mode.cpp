@@ -1,6 +1,5 @@
 // The host-facing part of the file mode: the settings it reads for the converters (threads, the
 // header's date), where the copy goes, and the failure texts it writes on standard error.
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
 #include "support/portable.h"
 #include "cp1251.h"
 #include "file_mode.h"
@@ -99,10 +99,7 @@ TEST_F(file_mode_failures, copy_path_names_where_the_copy_goes) {
     const auto [err, box] = convert("p.cls");
     EXPECT_EQ(err, "");
     EXPECT_EQ(box, "Файл  ->\n " + elsewhere + " \n создан ... \n Число просмотренных строк =1 \n");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(scratch)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"elsewhere.txt", "p.cls"}));
+    EXPECT_EQ(support::names_in(scratch), (std::vector<std::string>{"elsewhere.txt", "p.cls"}));
     portable::unset_env("QIV_COPY_PATH");
 }
 

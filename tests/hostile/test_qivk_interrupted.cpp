@@ -1,6 +1,14 @@
 // qivk clsf and qivk nc ended from outside (a signal, a reader that goes away) or streaming to a
 // reader: nothing stays behind, neither in $TMPDIR nor beside the destination, and standard
 // output is written as the conversion goes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "hostile.h"
 
 namespace {
@@ -20,13 +28,7 @@ const std::string& big_clsf() {
     return text;
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using support::names_in;
 
 // qivk started in the background in dir, with TMPDIR its own folder tmp/ (empty, or not there at
 // all) and standard output into a pipe this side reads (or into /dev/null).
@@ -99,7 +101,7 @@ public:
     // How qivk ended, within the time limit.
     Outcome end() {
         Outcome r;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TIME_LIMIT_SECONDS);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(support::TIME_LIMIT_SECONDS);
         while (!reaped()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid_, SIGKILL);
