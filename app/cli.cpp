@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,10 @@
 #include <map>
 
 #include "cp1251.h"
+#include "host_path.h"
 #include "machine_rows.h"
+#include "machines_file.h"
+#include "platform.h"
 
 #ifndef QIV_VERSION
 #  error "QIV_VERSION must be defined (the project's version)"
@@ -17,68 +21,16 @@
 
 namespace {
 
-struct LookAlike {
-    char32_t cyrillic;
-    char32_t latin;
-};
-
-// Five catalogue names mix the two scripts, so a user cannot know which one to type.
-// Both sides are folded to Latin before comparing. Lower-case к is here because the names are
-// shown in fonts where it reads as k.
-constexpr LookAlike look_alikes[] = {
-    {U'А', U'A'}, {U'В', U'B'}, {U'Е', U'E'}, {U'К', U'K'}, {U'М', U'M'}, {U'Н', U'H'},
-    {U'О', U'O'}, {U'Р', U'P'}, {U'С', U'C'}, {U'Т', U'T'}, {U'Х', U'X'}, {U'І', U'I'},
-    {U'а', U'a'}, {U'е', U'e'}, {U'к', U'k'}, {U'о', U'o'}, {U'р', U'p'}, {U'с', U'c'},
-    {U'у', U'y'}, {U'х', U'x'}, {U'і', U'i'},
-};
-
-char32_t fold(char32_t cp) {
-    for (const LookAlike& l : look_alikes)
-        if (l.cyrillic == cp) return l.latin;
-    return cp;
-}
-
-// The letters of the catalogue's two scripts; every other code point is its own case.
-char32_t lower(char32_t cp) {
-    if (cp >= U'A' && cp <= U'Z') return cp + 0x20;
-    if (cp >= U'А' && cp <= U'Я') return cp + 0x20;
-    if (cp >= U'Ѐ' && cp <= U'Џ') return cp + 0x50;
-    return cp;
-}
-char32_t upper(char32_t cp) {
-    if (cp >= U'a' && cp <= U'z') return cp - 0x20;
-    if (cp >= U'а' && cp <= U'я') return cp - 0x20;
-    if (cp >= U'ѐ' && cp <= U'џ') return cp - 0x50;
-    return cp;
-}
-bool is_cyrillic(char32_t cp) { return cp >= U'Ѐ' && cp <= U'ӿ'; }
-
-// One key for a letter in either case and either script: "в" is the lower case of "В", which
-// reads as "B", so all three are "b".
-char32_t key(char32_t cp) {
-    char32_t k = lower(fold(cp));
-    return is_cyrillic(k) ? lower(fold(upper(cp))) : k;
-}
-
-// The keys of a UTF-8 text; false for malformed UTF-8.
-bool folded(std::string_view utf8, std::u32string& out) {
-    out.clear();
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        long cp = cp1251::decode_utf8(utf8.data(), utf8.size(), pos);
-        if (cp < 0) return false;
-        out += key(static_cast<char32_t>(cp));
-    }
-    return true;
-}
-
-// A row number is written with decimal digits only; "+3" or " 3" are names (and match none).
-bool row_number(const char* text, int& row) {
+// A row number is written with decimal digits only, at most as many as the last row's number
+// needs (but two at least: "07" is row 7); "+3" or " 3" are names (and match none).
+bool row_number(const std::vector<MachineRow>& rows, const char* text, int& row) {
     std::size_t n = std::strlen(text);
-    if (n == 0 || n > 2) return false;
+    const std::size_t digits = std::max<std::size_t>(2, std::to_string(rows.size() - 1).size());
+    if (n == 0 || n > digits) return false;
     for (std::size_t k = 0; k < n; ++k)
         if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
     int value = std::atoi(text);
-    if (value >= static_cast<int>(machine_rows().size())) return false;
+    if (value >= static_cast<int>(rows.size())) return false;
     row = value;
     return true;
 }
@@ -193,13 +145,13 @@ struct SortedArguments {
 
 }  // namespace
 
-bool find_machine(const char* text, int& row) {
-    if (row_number(text, row)) return true;
+bool find_machine(const std::vector<MachineRow>& rows, const char* text, int& row) {
+    if (row_number(rows, text, row)) return true;
     std::u32string wanted;
-    if (!folded(text, wanted) || wanted.empty()) return false;
+    if (!machine_name_key(text, wanted) || wanted.empty()) return false;
     std::u32string name;
-    for (const MachineRow& m : machine_rows()) {
-        if (folded(m.name, name) && name == wanted) {
+    for (const MachineRow& m : rows) {
+        if (machine_name_key(m.name, name) && name == wanted) {
             row = m.number;
             return true;
         }
@@ -207,13 +159,13 @@ bool find_machine(const char* text, int& row) {
     return false;
 }
 
-std::string unknown_machine(const char* text) {
+std::string unknown_machine(const std::vector<MachineRow>& rows, const char* text) {
     constexpr std::size_t MAX_SHOWN = 3;
     std::u32string wanted, name;
     std::multimap<std::size_t, std::string> by_distance;
-    if (folded(text, wanted) && !wanted.empty()) {
-        for (const MachineRow& m : machine_rows()) {
-            if (!folded(m.name, name)) continue;
+    if (machine_name_key(text, wanted) && !wanted.empty()) {
+        for (const MachineRow& m : rows) {
+            if (!machine_name_key(m.name, name)) continue;
             // A typo or two, or a name cut short: anything further is no hint.
             const std::size_t distance = std::min(edit_distance(wanted, name),
                                                   name.compare(0, wanted.size(), wanted) == 0 ? 1 : SIZE_MAX);
@@ -254,6 +206,9 @@ Grammar::Grammar(std::string command, std::string synopsis, std::string descript
     app_.set_help_flag("-h,--help", "show this help and exit");
     app_.set_version_flag("--version", version_text(), "show the version and exit");
     app_.get_formatter()->column_width(24);
+    machines_option_ = option("--machines", machines_file_, "FILE",
+                              "a machines file (TOML) with rows of one's own; else QIV_MACHINES");
+    rows_ = machine_rows(catalogue_);
 }
 
 CLI::Option* Grammar::option(const std::string& names, std::string& value, const std::string& value_name,
@@ -275,15 +230,55 @@ CLI::Option* Grammar::machine(std::string& text, const std::string& help) {
 }
 
 bool Grammar::machine_row(const std::string& text, int& row, int& status) const {
-    if (find_machine(text.c_str(), row)) return true;
-    status = usage_error("-m", text, unknown_machine(text.c_str()));
+    if (find_machine(rows_, text.c_str(), row)) return true;
+    status = usage_error("-m", text, unknown_machine(rows_, text.c_str()));
     return false;
 }
 
-void Grammar::format(Format& format) {
+void Grammar::format(Format& format, bool with_toml) {
     format_ = &format;
+    with_toml_ = with_toml;
     format_text_ = "text";
-    option("--format", format_text_, "text|json", "text (the default) or json, for programs");
+    if (with_toml)
+        option("--format", format_text_, "text|json|toml",
+               "text (the default), json for programs, or toml: the catalogue as a machines file");
+    else
+        option("--format", format_text_, "text|json", "text (the default) or json, for programs");
+}
+
+bool Grammar::load_machines(int& status) {
+    std::string path;
+    if (machines_option_->count() != 0) {
+        if (machines_file_.empty()) {
+            status = usage_error("--machines", "needs a path");
+            return false;
+        }
+        path = machines_file_;
+        // The module a dialog command runs reads the same file through the host's lookup.
+        if (!set_environment("QIV_MACHINES", path)) {
+            status = failure("cannot set QIV_MACHINES for the module");
+            return false;
+        }
+    } else if (!environment_text("QIV_MACHINES", path) || path.empty()) {
+        return true;
+    }
+    std::string text;
+    errno = 0;
+    if (!host_path::read_all(file_path(path), text)) {
+        const int error = open_error(path, errno);
+        std::fprintf(stderr, "%s: cannot read the machines file '%s': %s\n", command_.c_str(), path.c_str(),
+                     std::strerror(error != 0 ? error : EIO));
+        status = EXIT_USAGE;
+        return false;
+    }
+    std::string problem;
+    if (!read_machines_file(text, path, catalogue_, problem)) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        status = EXIT_USAGE;
+        return false;
+    }
+    rows_ = machine_rows(catalogue_);
+    return true;
 }
 
 void Grammar::footer(const std::string& text) { app_.footer(text); }
@@ -335,12 +330,14 @@ bool Grammar::parse(int argc, char** argv, int& status) {
     if (format_ != nullptr) {
         if (format_text_ == "text") *format_ = Format::text;
         else if (format_text_ == "json") *format_ = Format::json;
+        else if (with_toml_ && format_text_ == "toml") *format_ = Format::toml;
         else {
-            status = usage_error("--format", format_text_, "must be 'text' or 'json'");
+            status = usage_error("--format", format_text_,
+                                 with_toml_ ? "must be 'text', 'json' or 'toml'" : "must be 'text' or 'json'");
             return false;
         }
     }
-    return true;
+    return load_machines(status);
 }
 
 int Grammar::usage_error(std::string_view what, std::string_view value, std::string_view problem) const {

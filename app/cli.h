@@ -11,19 +11,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include "catalogue.h"
+#include "machine_rows.h"
+
 inline constexpr int EXIT_DONE = 0;
 inline constexpr int EXIT_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
 // Not an exit status: what a command's argument parsing returns when the request is complete.
 inline constexpr int PARSED = -1;
 
-// -m's argument: a catalogue row number 0..17, or a machine name in UTF-8, matched without regard
-// to letter case and with letters that look alike in Latin and Cyrillic counted as equal. Sets row
-// and returns true when found.
-bool find_machine(const char* text, int& row);
+// -m's argument: a row number of rows, or a machine name in UTF-8, matched as same_machine_name
+// matches (letter case and Latin and Cyrillic look-alikes do not count). Sets row and returns true
+// when found.
+bool find_machine(const std::vector<MachineRow>& rows, const char* text, int& row);
 
-// Why text names no machine: the nearest names, or where to find them all.
-std::string unknown_machine(const char* text);
+// Why text names no machine of rows: the nearest names, or where to find them all.
+std::string unknown_machine(const std::vector<MachineRow>& rows, const char* text);
 
 // A finite decimal number and nothing else (no trailing text, no inf or nan, no overflow).
 bool parse_finite(const char* text, double& value);
@@ -31,7 +34,7 @@ bool parse_finite(const char* text, double& value);
 // "qivk X.Y.Z".
 const char* version_text();
 
-enum class Format { text, json };
+enum class Format { text, json, toml };
 
 class Grammar {
 public:
@@ -49,8 +52,13 @@ public:
     CLI::Option* machine(std::string& text, const std::string& help);
     // The row text names, or false with the usage error's exit status in status.
     bool machine_row(const std::string& text, int& row, int& status) const;
-    // --format text|json, text when not given.
-    void format(Format& format);
+    // --format text|json (and toml where the command offers it), text when not given.
+    void format(Format& format, bool with_toml = false);
+
+    // The catalogue in use after parse: the built-in rows and the machines file's, from
+    // --machines FILE or else QIV_MACHINES.
+    const Catalogue& catalogue() const { return catalogue_; }
+    const std::vector<MachineRow>& rows() const { return rows_; }
     // Text after the option list in the help.
     void footer(const std::string& text);
 
@@ -74,7 +82,15 @@ private:
     CLI::App app_;
     std::vector<std::string>* operands_ = nullptr;
     Format* format_ = nullptr;
+    bool with_toml_ = false;
     std::string format_text_;
+    CLI::Option* machines_option_ = nullptr;
+    std::string machines_file_;
+    Catalogue catalogue_;
+    std::vector<MachineRow> rows_;
+
+    // Reads the machines file into catalogue_; false with the exit status when it is refused.
+    bool load_machines(int& status);
 };
 
 // Flushes standard output for command ("qivk machines"); a failed write is reported under that

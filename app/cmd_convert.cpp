@@ -78,7 +78,7 @@ struct Arguments {
 int parse_arguments(const FileCommand& cmd, int argc, char** argv, Arguments& args, Request& req) {
     Grammar grammar(cmd.name, "-m MACHINE FILE [-o PATH | -o -] [-j N]", description(cmd));
     CLI::Option* machine = grammar.machine(args.machine,
-        "a catalogue row, by number 0..17 or by name (see\n"
+        "a catalogue row, by number or by name (see\n"
         "'qivk machines'); the spherical entry and 'none' use the\n"
         "spherical transform");
     CLI::Option* output = grammar.option("-o,--output", args.output, "PATH",

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr const char* ACTION_SYNTAX =
-    "  list ROW            choose row ROW of LIST (0..17)\n"
+    "  list ROW            choose row ROW of LIST (0..17, more with a machines file)\n"
     "  set NAME VALUE      set a toggle (0/1) or choice, e.g. set TYPE 0, set OUTUG 1\n"
     "  type NAME TEXT      type into a field without confirming, e.g. type REAL_6 0.6\n"
     "  confirm NAME        confirm a field (Enter in it), e.g. confirm REAL_6\n"

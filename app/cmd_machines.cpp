@@ -9,6 +9,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "machine_rows.h"
+#include "machines_file.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ void print_row(const std::array<std::string, COLUMN_COUNT>& cells, const int (&w
     std::printf("%s\n", line.c_str());
 }
 
-void print_table() {
-    const std::vector<MachineRow>& rows = machine_rows();
+void print_table(const std::vector<MachineRow>& rows) {
     std::vector<std::array<std::string, COLUMN_COUNT>> table(rows.size() + 1);
     for (int c = 0; c < COLUMN_COUNT; ++c) table[0][c] = headings[c];
     for (std::size_t n = 0; n < rows.size(); ++n) fill_row(rows[n], table[n + 1]);
@@ -64,9 +64,9 @@ void print_table() {
     for (const auto& row : table) print_row(row, widths);
 }
 
-void print_json() {
+void print_json(const std::vector<MachineRow>& machines) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const MachineRow& m : machine_rows()) {
+    for (const MachineRow& m : machines) {
         nlohmann::ordered_json axes = nlohmann::ordered_json::array();
         for (int n = 0; n < 3; ++n) {
             const ShownAxis& a = m.axes[n];
@@ -81,13 +81,15 @@ void print_json() {
 
 int cmd_machines(int argc, char** argv) {
     Format format = Format::text;
-    Grammar grammar("qivk machines", "[--format text|json]",
+    Grammar grammar("qivk machines", "[--format text|json|toml]",
                     "Lists the catalogue rows: row number (for -m), name, kinematic type (99 spherical\n"
                     "coordinates, -1 no kinematics) and, for each angle field the machine uses, its label\n"
-                    "and travel limits in degrees.");
-    grammar.format(format);
+                    "and travel limits in degrees. --format toml prints the catalogue in use as a machines\n"
+                    "file that reads back to the same catalogue: the way to start one's own.");
+    grammar.format(format, true);
     if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
-    if (format == Format::json) print_json();
-    else print_table();
+    if (format == Format::json) print_json(grammar.rows());
+    else if (format == Format::toml) std::fputs(machines_file_text(grammar.catalogue()).c_str(), stdout);
+    else print_table(grammar.rows());
     return grammar.finish_output();
 }

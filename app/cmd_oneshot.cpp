@@ -40,7 +40,7 @@ constexpr Command line_command = {
     "given by --to and the listing window on, e.g. qivk line -m MAG3ex --to vector 'A=10; C=45'."};
 
 constexpr const char* COMMON_HELP =
-    "MACHINE is a row number 0..17 or a name, as 'qivk machines' lists them.\n"
+    "MACHINE is a row number or a name, as 'qivk machines' lists them.\n"
     "Standard output is the text the listing window received (ended by a line end); --fields\n"
     "adds one line per value field after it, REAL_n VALUE for n from 0 to 8. --format json gives\n"
     "the listing, the messages and all fields as one JSON object. Exit status: 0 done, 1 the\n"
@@ -55,15 +55,14 @@ struct Request {
     Format format = Format::text;
     std::vector<std::string> operands;
     std::string line;    // line only: TEXT in Windows-1251
+    bool axis_used[3] = {false, false, false};  // the row's angle fields in use
 };
-
-bool angle_field_used(int row, int axis) { return machine_rows()[row].axes[axis].used; }
 
 // PARSED when the request is complete, otherwise the exit status (help printed or bad usage).
 int parse_request(const Command& command, Grammar& grammar, int argc, char** argv, Request& request) {
     std::string machine, to;
     CLI::Option* machine_option =
-        grammar.machine(machine, "a catalogue row, by number 0..17 or by name");
+        grammar.machine(machine, "a catalogue row, by number or by name");
     CLI::Option* to_option = nullptr;
     if (command.input == Input::line)
         to_option = grammar.option("--to", to, "angles|vector", "the direction the line is calculated in");
@@ -76,6 +75,8 @@ int parse_request(const Command& command, Grammar& grammar, int argc, char** arg
 
     if (machine_option->count() == 0) return grammar.usage_error("-m", "required");
     if (int status = EXIT_USAGE; !grammar.machine_row(machine, request.row, status)) return status;
+    const MachineRow& row = grammar.rows()[static_cast<std::size_t>(request.row)];
+    for (int n = 0; n < 3; ++n) request.axis_used[n] = row.axes[n].used;
     if (command.input == Input::line) {
         if (to_option->count() == 0) return grammar.usage_error("--to", "required");
         if (to == "angles") request.direction = 1;
@@ -98,9 +99,8 @@ int parse_request(const Command& command, Grammar& grammar, int argc, char** arg
         if (!parse_finite(request.operands[n].c_str(), value))
             return grammar.usage_error(name, request.operands[n], "not a finite number");
         // The dialog lets nobody type into the field of an axis the machine does not have.
-        if (command.input == Input::angles && !angle_field_used(request.row, n) && value != 0.0)
-            return grammar.usage_error(name, request.operands[n],
-                                       machine_rows()[request.row].name + " has no axis " + name + ", give 0");
+        if (command.input == Input::angles && !request.axis_used[n] && value != 0.0)
+            return grammar.usage_error(name, request.operands[n], row.name + " has no axis " + name + ", give 0");
     }
     return PARSED;
 }
@@ -129,7 +129,7 @@ std::vector<standin::Action> actions_for(const Command& command, const Request& 
         const int first_field = command.input == Input::vector ? 6 : 0;
         for (int n = 0; n < 3; ++n) {
             // The fields of missing axes stay insensitive, holding the 0 they were given.
-            if (command.input == Input::angles && !angle_field_used(request.row, n)) continue;
+            if (command.input == Input::angles && !request.axis_used[n]) continue;
             actions.push_back(action(ActionKind::type, "", 0, request.operands[n]));
             actions.back().item = "REAL_" + std::to_string(first_field + n);
         }

@@ -24,6 +24,7 @@ constexpr int NO_ROW = -1;
 struct SolveRequest {
     int type = 0;
     int row = NO_ROW;                 // unless -m chose one
+    std::string machine_name;         // the row's, in UTF-8
     ConversionDirection direction = 0;
     bool raw = false;
     Format format = Format::text;
@@ -51,7 +52,7 @@ int parse_request(int argc, char** argv, SolveRequest& req) {
         "kinematic type: 0..8 a machine model, 99 or negative the\n"
         "spherical transform, anything else no model");
     CLI::Option* machine_option = grammar.machine(machine,
-        "the kinematic type of a catalogue row, by number 0..17 or\n"
+        "the kinematic type of a catalogue row, by number or\n"
         "by name (see 'qivk machines'; letter case and Latin and\n"
         "Cyrillic look-alikes do not count)");
     CLI::Option* to_option = grammar.option("--to", to, "angles|vector",
@@ -79,7 +80,11 @@ int parse_request(int argc, char** argv, SolveRequest& req) {
     if (operands.size() != VALUE_COUNT)
         return grammar.usage_error("X Y Z", "expected 3 numbers, got " + std::to_string(operands.size()));
 
-    if (req.row != NO_ROW) req.type = machine_rows()[req.row].kinematic_type;
+    if (req.row != NO_ROW) {
+        const MachineRow& row = grammar.rows()[static_cast<std::size_t>(req.row)];
+        req.type = row.kinematic_type;
+        req.machine_name = row.name;
+    }
     const char* const names_to_angles[VALUE_COUNT] = {"i", "j", "k"};
     const char* const names_to_vector[VALUE_COUNT] = {"A", "B", "C"};
     const char* const names_spherical[VALUE_COUNT] = {"Theta", "Phi", "r"};
@@ -107,7 +112,7 @@ void print_numbers(const char* label, double a, double b, double c) {
 void print_table(const SolveRequest& req, const AngleSet& angles, const ToolAxis& axis) {
     const char* to = req.direction != 0 ? "to angles" : "to vector";
     if (req.row != NO_ROW)
-        std::printf("machine %d \"%s\": ", req.row, machine_rows()[req.row].name.c_str());
+        std::printf("machine %d \"%s\": ", req.row, req.machine_name.c_str());
     if (is_spherical_type(req.type))
         std::printf("spherical transform (type %d), %s\n", req.type, to);
     else if (req.type >= 0 && req.type <= 8)
@@ -143,7 +148,7 @@ void print_json(const SolveRequest& req, const AngleSet& angles, const ToolAxis&
     for (int s = 0; s < count; ++s)
         solutions.push_back({{"a", angles.slot[3 * s]}, {"b", angles.slot[3 * s + 1]}, {"c", angles.slot[3 * s + 2]}});
     nlohmann::ordered_json machine = nullptr;
-    if (req.row != NO_ROW) machine = {{"number", req.row}, {"name", machine_rows()[req.row].name}};
+    if (req.row != NO_ROW) machine = {{"number", req.row}, {"name", req.machine_name}};
     const nlohmann::ordered_json out = {
         {"machine", machine},
         {"kinematic_type", req.type},

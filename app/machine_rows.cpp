@@ -9,20 +9,15 @@ ShownAxis shown(const MachineAxis& axis) {
     return ShownAxis{axis.present, cp1251::to_utf8(axis.label), axis.min, axis.max};
 }
 
-std::vector<MachineRow> read_catalogue() {
+}  // namespace
+
+std::vector<MachineRow> machine_rows(const Catalogue& catalogue) {
     std::vector<MachineRow> rows;
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        const MachineRecord& m = machine_catalogue[n];
+    for (int n = 0; n < catalogue.size(); ++n) {
+        const MachineRecord& m = catalogue.rows[static_cast<std::size_t>(n)];
         rows.push_back(MachineRow{n, cp1251::to_utf8(m.name), static_cast<int>(m.kinematic_type),
                                   {shown(m.axes[0]), shown(m.axes[1]), shown(m.axes[2])}});
     }
-    return rows;
-}
-
-}  // namespace
-
-const std::vector<MachineRow>& machine_rows() {
-    static const std::vector<MachineRow> rows = read_catalogue();
     return rows;
 }
 

@@ -1,10 +1,12 @@
 // The machine catalogue as qivk shows it: every text in UTF-8. The only part of qivk that reads
-// the catalogue itself.
+// the catalogue's rows itself.
 #ifndef QIV_APP_MACHINE_ROWS_H
 #define QIV_APP_MACHINE_ROWS_H
 
 #include <string>
 #include <vector>
+
+#include "catalogue.h"
 
 // One angle field of a row, as qivk shows it.
 struct ShownAxis {
@@ -22,7 +24,7 @@ struct MachineRow {
 };
 
 // The rows in catalogue order; row n has number n.
-const std::vector<MachineRow>& machine_rows();
+std::vector<MachineRow> machine_rows(const Catalogue& catalogue);
 
 // Whether the kinematic type is computed by the spherical transform rather than a machine model.
 bool is_spherical_type(int kinematic_type);

@@ -27,14 +27,6 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
-std::wstring utf16(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-    return out;
-}
-
 }  // namespace
 #endif
 
@@ -87,11 +79,10 @@ int open_error(const std::string& utf8, int error) {
 
 bool set_environment(const char* name, const std::string& value) {
 #if defined(_WIN32)
-    // The process environment in UTF-16, which the stand-in host reads, and the C runtime's copy.
-    const std::wstring wide_name = utf16(name);
-    const std::wstring wide_value = utf16(value);
-    return SetEnvironmentVariableW(wide_name.c_str(), wide_value.c_str()) != 0 &&
-           _wputenv_s(wide_name.c_str(), wide_value.c_str()) == 0;
+    // Wide, so that a path outside the ANSI code page reaches the module's lookup whole.
+    const std::wstring wide_name = file_path(name).wstring();
+    const std::wstring wide_value = file_path(value).wstring();
+    return _wputenv_s(wide_name.c_str(), wide_value.c_str()) == 0;
 #else
     return setenv(name, value.c_str(), 1) == 0;
 #endif
@@ -133,4 +124,17 @@ void remove_when_interrupted(const std::filesystem::path& file) {
         sigaction(signal_number, &action, nullptr);
     }
 #endif
+}
+
+bool environment_text(const char* name, std::string& value) {
+#if defined(_WIN32)
+    const wchar_t* found = _wgetenv(file_path(name).c_str());
+    if (found == nullptr) return false;
+    value = utf8(found);
+#else
+    const char* found = std::getenv(name);
+    if (found == nullptr) return false;
+    value = found;
+#endif
+    return true;
 }

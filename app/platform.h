@@ -22,9 +22,12 @@ void use_utf8_terminal();
 std::filesystem::path file_path(const std::string& utf8);
 std::FILE* open_file(const std::string& utf8, const char* mode);
 
-// Sets a variable of the process environment to a UTF-8 value, for the module that qivk loads
-// afterwards (on Windows the stand-in host reads the UTF-16 environment).
+// Sets a variable of the process environment (value in UTF-8), for the module that qivk loads
+// afterwards.
 bool set_environment(const char* name, const std::string& value);
+
+// A variable of the process environment in UTF-8; false when unset.
+bool environment_text(const char* name, std::string& value);
 
 // From now until the process ends, a signal that ends it (SIGINT, SIGTERM, SIGHUP, SIGPIPE; on
 // Windows Ctrl-C, Ctrl-Break and the console closing) removes file first. A signal the parent

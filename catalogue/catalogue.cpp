@@ -1,5 +1,8 @@
 #include "catalogue.h"
 
+#include <cstring>
+#include <string>
+
 #include "cp1251.h"
 
 namespace {
@@ -35,7 +38,7 @@ constexpr MachineRecord row(std::int32_t type, const char* name, MachineAxis fir
 // solution is brought within that.
 }  // namespace
 
-constexpr MachineRecord machine_catalogue[MACHINE_COUNT] = {
+constexpr MachineRecord built_in_machines[BUILT_IN_MACHINE_COUNT] = {
     //  type  name                                   first axis              second axis            third axis
     row(SPHERICAL_TYPE, u8"Cферическиe"_cp1251,      {1, "Theta", 0, 180},  {1, "Phi", 0, 360},    {0, "r", 0, 0},  // Latin C, e
         {.wrap_period = {180, 360, 0}}),
@@ -75,7 +78,90 @@ constexpr MachineRecord machine_catalogue[MACHINE_COUNT] = {
 };
 // Every row in place: a missing row would be zero-filled silently.
 static_assert([] {
-    for (const MachineRecord& r : machine_catalogue)
+    for (const MachineRecord& r : built_in_machines)
         if (r.name[0] == '\0') return false;
     return true;
 }());
+
+namespace {
+
+struct LookAlike {
+    char32_t cyrillic;
+    char32_t latin;
+};
+
+// Five catalogue names mix the two scripts, so a user cannot know which one to type.
+// Both sides are folded to Latin before comparing. Lower-case к is here because the names are
+// shown in fonts where it reads as k.
+constexpr LookAlike look_alikes[] = {
+    {U'А', U'A'}, {U'В', U'B'}, {U'Е', U'E'}, {U'К', U'K'}, {U'М', U'M'}, {U'Н', U'H'},
+    {U'О', U'O'}, {U'Р', U'P'}, {U'С', U'C'}, {U'Т', U'T'}, {U'Х', U'X'}, {U'І', U'I'},
+    {U'а', U'a'}, {U'е', U'e'}, {U'к', U'k'}, {U'о', U'o'}, {U'р', U'p'}, {U'с', U'c'},
+    {U'у', U'y'}, {U'х', U'x'}, {U'і', U'i'},
+};
+
+char32_t fold(char32_t cp) {
+    for (const LookAlike& l : look_alikes)
+        if (l.cyrillic == cp) return l.latin;
+    return cp;
+}
+
+// The letters of the catalogue's two scripts; every other code point is its own case.
+char32_t lower(char32_t cp) {
+    if (cp >= U'A' && cp <= U'Z') return cp + 0x20;
+    if (cp >= U'А' && cp <= U'Я') return cp + 0x20;
+    if (cp >= U'Ѐ' && cp <= U'Џ') return cp + 0x50;
+    return cp;
+}
+char32_t upper(char32_t cp) {
+    if (cp >= U'a' && cp <= U'z') return cp - 0x20;
+    if (cp >= U'а' && cp <= U'я') return cp - 0x20;
+    if (cp >= U'ѐ' && cp <= U'џ') return cp - 0x50;
+    return cp;
+}
+bool is_cyrillic(char32_t cp) { return cp >= U'Ѐ' && cp <= U'ӿ'; }
+
+// One key for a letter in either case and either script: "в" is the lower case of "В", which
+// reads as "B", so all three are "b".
+char32_t key(char32_t cp) {
+    char32_t k = lower(fold(cp));
+    return is_cyrillic(k) ? lower(fold(upper(cp))) : k;
+}
+
+bool same_axis(const MachineAxis& a, const MachineAxis& b) {
+    return a.present == b.present && std::strcmp(a.label, b.label) == 0 && a.min == b.min && a.max == b.max;
+}
+
+}  // namespace
+
+bool machine_name_key(std::string_view utf8, std::u32string& out) {
+    out.clear();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        long cp = cp1251::decode_utf8(utf8.data(), utf8.size(), pos);
+        if (cp < 0) return false;
+        out += key(static_cast<char32_t>(cp));
+    }
+    return true;
+}
+
+bool same_machine_name(std::string_view utf8_a, std::string_view utf8_b) {
+    std::u32string a;
+    std::u32string b;
+    return machine_name_key(utf8_a, a) && !a.empty() && machine_name_key(utf8_b, b) && a == b;
+}
+
+int find_machine_row(const Catalogue& catalogue, std::string_view utf8_name) {
+    for (int n = 0; n < catalogue.size(); ++n)
+        if (same_machine_name(cp1251::to_utf8(catalogue.rows[n].name), utf8_name)) return n;
+    return -1;
+}
+
+bool same_record(const MachineRecord& a, const MachineRecord& b) {
+    if (a.kinematic_type != b.kinematic_type || std::strcmp(a.name, b.name) != 0) return false;
+    for (int n = 0; n < AXIS_COUNT; ++n)
+        if (!same_axis(a.axes[n], b.axes[n]) || a.rules.wrap_period[n] != b.rules.wrap_period[n]) return false;
+    const MachineRules& x = a.rules;
+    const MachineRules& y = b.rules;
+    return x.c_turn == y.c_turn && x.raise_zero_k == y.raise_zero_k && x.mirror_negative_k == y.mirror_negative_k &&
+           x.must_be_zero == y.must_be_zero && x.report == y.report;
+}

@@ -7,13 +7,17 @@
 #define QIV_CATALOGUE_H
 
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "kinematics.h"
 
 inline constexpr int MACHINE_NAME_SIZE = 32;
 inline constexpr int AXIS_LABEL_SIZE = 10;
 inline constexpr int AXIS_COUNT = 3;  // the first, second and third angle field: REAL_0..REAL_2
-inline constexpr int MACHINE_COUNT = 18;
+inline constexpr int BUILT_IN_MACHINE_COUNT = 18;
 
 // A row's kinematic type as the catalogue writes it and `qivk machines` shows it: 0..8 the
 // solver's model, or one of these two.
@@ -68,7 +72,30 @@ struct MachineRecord {
     MachineRules rules;
 };
 
-extern const MachineRecord machine_catalogue[MACHINE_COUNT];
+// One shop's machines, rows 0..17 of every catalogue.
+extern const MachineRecord built_in_machines[BUILT_IN_MACHINE_COUNT];
+
+// The rows in use: the built-in ones, then those of a machines file (catalogue/machines_file.h).
+// Whoever runs a dialog or a command holds one and hands it on; nothing reads a global table.
+struct Catalogue {
+    std::vector<MachineRecord> rows{std::begin(built_in_machines), std::end(built_in_machines)};
+
+    int size() const { return static_cast<int>(rows.size()); }
+};
+
+// The key a machine name in UTF-8 is compared by: letters that look alike in Latin and Cyrillic
+// are one, because five built-in names mix the two scripts and a user cannot know which one to
+// type, and letter case does not count. False for malformed UTF-8.
+bool machine_name_key(std::string_view utf8, std::u32string& key);
+
+// Whether two machine names have the same key; an empty or malformed name matches nothing.
+bool same_machine_name(std::string_view utf8_a, std::string_view utf8_b);
+
+// The row whose name (Windows-1251 in the row) same_machine_name matches, or -1.
+int find_machine_row(const Catalogue& catalogue, std::string_view utf8_name);
+
+// Every member equal, text fields compared up to their terminator.
+bool same_record(const MachineRecord& a, const MachineRecord& b);
 
 // What the row's kinematic type means: the one reading of the catalogue's 99 and -1.
 constexpr Model machine_model(const MachineRecord& row) {

@@ -1,8 +1,9 @@
-// What the dialog does when the user acts on it. The module keeps no state between callbacks:
-// values, labels and sensitivity live in the host's dialog.
+// What the dialog does when the user acts on it. Values, labels and sensitivity live in the host's
+// dialog; the only state of the module's own is the dialog's catalogue, in its client data.
 #include "callbacks.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "catalogue.h"
 #include "cp1251.h"
@@ -23,19 +24,21 @@ int bracketed(int dialog_id, void* client_data, StylerCallbackData* callback_dat
     return result;
 }
 
-void fill_machine_list(int dialog_id) {
-    char names[MACHINE_COUNT][MACHINE_NAME_SIZE];
-    char* entries[MACHINE_COUNT];
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        std::snprintf(names[n], sizeof names[n], "%s", machine_catalogue[n].name);
-        UF_print_syslog(names[n], 0);
-        entries[n] = names[n];
+void fill_machine_list(int dialog_id, const Catalogue& catalogue) {
+    // Copies: the host is handed texts it may not write to the catalogue through.
+    std::vector<std::string> names;
+    std::vector<char*> entries;
+    names.reserve(catalogue.rows.size());
+    for (const MachineRecord& row : catalogue.rows) {
+        names.emplace_back(row.name);
+        UF_print_syslog(names.back().c_str(), 0);
     }
+    for (std::string& name : names) entries.push_back(name.data());
     StylerItemValue value{};
     value.item_name = ITEM_LIST;
     value.attribute = STYLER_ATTR_LIST_ITEMS;
-    value.count = MACHINE_COUNT;
-    value.value.strings = entries;
+    value.count = catalogue.size();
+    value.value.strings = entries.data();
     report_host_error(UF_STYLER_set_value(dialog_id, &value));
     value.value = StylerValue{};
     value.count = 0;
@@ -45,9 +48,9 @@ void fill_machine_list(int dialog_id) {
 }
 
 // The angle fields follow the machine: in use or not, and named after its axes.
-int relabel_angle_fields(int dialog_id, void*, StylerCallbackData*) {
+int relabel_angle_fields(int dialog_id, void* client_data, StylerCallbackData*) {
     StylerItemValue value{};
-    const MachineRecord& row = selected_row(ask_int(dialog_id, value, ITEM_LIST));
+    const MachineRecord& row = selected_row(session_catalogue(client_data), ask_int(dialog_id, value, ITEM_LIST));
     for (int n = 0; n < AXIS_COUNT; ++n) {
         const MachineAxis& axis = row.axes[n];
         set_int(dialog_id, value, VALUE_FIELDS[FIRST_ANGLE_FIELD + n], STYLER_ATTR_SENSITIVE, axis.present);
@@ -126,8 +129,8 @@ int nothing(int, void*, StylerCallbackData*) { return 0; }
 int close_dialog(int, void*, StylerCallbackData*) { return 1; }
 
 // The dialog stays open after a calculation.
-int calculate(int dialog_id, void*, StylerCallbackData*) {
-    run_calculation(dialog_id);
+int calculate(int dialog_id, void* client_data, StylerCallbackData*) {
+    run_calculation(dialog_id, session_catalogue(client_data));
     return 0;
 }
 
@@ -141,7 +144,8 @@ constexpr StylerCallback filetog_cb = bracketed<follow_file_mode>;
 constexpr StylerCallback filebut_cb = bracketed<choose_file>;
 
 int construct(int dialog_id, void* client_data, StylerCallbackData* callback_data) {
-    fill_machine_list(dialog_id);
+    if (client_data != nullptr) load_session_machines(*static_cast<DialogSession*>(client_data));
+    fill_machine_list(dialog_id, session_catalogue(client_data));
     type_cb(dialog_id, client_data, callback_data);
     filetog_cb(dialog_id, client_data, callback_data);
     list_cb(dialog_id, client_data, callback_data);
@@ -155,7 +159,7 @@ int calculate_again(int dialog_id, void* client_data, StylerCallbackData* callba
 }
 
 int parse_and_calculate(int dialog_id, void* client_data, StylerCallbackData* callback_data) {
-    parse_instruction_line(dialog_id);
+    parse_instruction_line(dialog_id, session_catalogue(client_data));
     apply_cb(dialog_id, client_data, callback_data);
     return 0;
 }

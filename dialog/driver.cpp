@@ -193,12 +193,12 @@ void report_result(Run& run) {
 
 }  // namespace
 
-void run_calculation(int dialog_id) {
+void run_calculation(int dialog_id, const Catalogue& catalogue) {
     Run run{};
     run.dialog_id = dialog_id;
     int index = ask_int(dialog_id, run.value, ITEM_LIST);
     if (index < 0) index = 0;
-    run.row = &selected_row(index);
+    run.row = &selected_row(catalogue, index);
     std::snprintf(run.prefix, sizeof run.prefix, "%s>", run.row->name);
 
     run.listing = ask_int(dialog_id, run.value, ITEM_OUTUG);
@@ -206,7 +206,7 @@ void run_calculation(int dialog_id) {
     if (run.listing == 1) report_message(1, INFORMATION, "\n");
     run.direction = ask_int(dialog_id, run.value, ITEM_TYPE);
     if (ask_int(dialog_id, run.value, ITEM_FILETOG) != 0) {
-        run_file_mode(dialog_id, run.value, index, run.prefix, run.listing, run.direction);
+        run_file_mode(dialog_id, run.value, catalogue, index, run.prefix, run.listing, run.direction);
         return;
     }
 

@@ -62,10 +62,17 @@ void set_text(int dialog_id, StylerItemValue& value, const char* item, int attri
     value.value = StylerValue{};
 }
 
-const MachineRecord& selected_row(int index) {
-    if (index < 0) return machine_catalogue[0];
-    if (index >= MACHINE_COUNT) return unknown_row;
-    return machine_catalogue[index];
+const MachineRecord& selected_row(const Catalogue& catalogue, int index) {
+    if (index < 0) return catalogue.rows[0];
+    if (index >= catalogue.size()) return unknown_row;
+    return catalogue.rows[static_cast<std::size_t>(index)];
+}
+
+std::string host_variable(const char* name, bool& set) {
+    char* value = nullptr;
+    report_host_error(UF_translate_variable(name, &value));
+    set = value != nullptr;
+    return set ? value : "";
 }
 
 void show_box(const char* format, ...) {

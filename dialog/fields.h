@@ -3,6 +3,8 @@
 #ifndef QIV_DIALOG_FIELDS_H
 #define QIV_DIALOG_FIELDS_H
 
+#include <string>
+
 #include "catalogue.h"
 #include "host_api.h"
 
@@ -36,7 +38,10 @@ void set_text(int dialog_id, StylerItemValue& value, const char* item, int attri
 
 // The catalogue row of a LIST index: a negative index means row 0; an index past the catalogue
 // gives a row without axes, computing nothing, for which no handling is reserved.
-const MachineRecord& selected_row(int index);
+const MachineRecord& selected_row(const Catalogue& catalogue, int index);
+
+// A host variable's value (Windows-1251), empty when unset; set says whether it is.
+std::string host_variable(const char* name, bool& set);
 
 // A message box with a formatted text of any length.
 void show_box(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -38,14 +38,6 @@ bool whole_number(const char* text, long long& value) {
     return errno == 0 && *end == '\0';
 }
 
-// A host variable's value, empty when unset; it stays the host's.
-std::string host_variable(const char* name, bool& set) {
-    char* value = nullptr;
-    report_host_error(UF_translate_variable(name, &value));
-    set = value != nullptr;
-    return set ? value : "";
-}
-
 ConversionOptions conversion_options(int kinematic_type, int direction) {
     ConversionOptions options;
     options.kinematic_type = kinematic_type;
@@ -174,8 +166,8 @@ std::string header_date_text(const char* source_date_epoch, std::time_t now) {
     return local != nullptr ? ctime_text(*local) : "";
 }
 
-int run_file_mode(int dialog_id, StylerItemValue& value, int row_index, const char* prefix, int listing,
-                  int direction) {
+int run_file_mode(int dialog_id, StylerItemValue& value, const Catalogue& catalogue, int row_index, const char* prefix,
+                  int listing, int direction) {
     // Paths of any length are taken: both are held in texts of their own size.
     const char* text = ask_text(dialog_id, value, ITEM_FILESTR);
     const std::string input = text != nullptr ? text : "";
@@ -191,9 +183,9 @@ int run_file_mode(int dialog_id, StylerItemValue& value, int row_index, const ch
     bool set = false;
     std::string output = host_variable("QIV_COPY_PATH", set);
     if (output.empty()) output = input + ".log";
-    if (row_index >= MACHINE_COUNT) return 0;
+    if (row_index >= catalogue.size()) return 0;
 
-    const int type = converter_type(machine_catalogue[row_index]);
+    const int type = converter_type(selected_row(catalogue, row_index));
     const ConversionOptions options = conversion_options(type, direction != 0 ? TO_ANGLES : TO_VECTOR);
     bool rereadable = false;
     const ConversionResult result =

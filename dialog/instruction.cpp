@@ -50,7 +50,7 @@ bool take_labelled_value(std::string& line, const char* label, double& value) {
 
 }  // namespace
 
-void parse_instruction_line(int dialog_id) {
+void parse_instruction_line(int dialog_id, const Catalogue& catalogue) {
     StylerItemValue value{};
     const int index = ask_int(dialog_id, value, ITEM_LIST);
     const int direction = ask_int(dialog_id, value, ITEM_TYPE);
@@ -62,9 +62,9 @@ void parse_instruction_line(int dialog_id) {
     double x[3] = {0.0, 0.0, 0.0};
     double labelled[3] = {0.0, 0.0, 0.0};
     bool found[3] = {false, false, false};
-    const MachineRecord& row = selected_row(index);
+    const MachineRecord& row = selected_row(catalogue, index);
     if (!converts_to_angles(direction)) {
-        if (index >= MACHINE_COUNT) return;
+        if (index >= catalogue.size()) return;
         blank_separators(line);
         for (int n = 0; n < AXIS_COUNT; ++n) {
             const MachineAxis& axis = row.axes[n];

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     int row = -7;
-    if (find_machine(arg, row)) fuzz::check(row >= 0 && row < MACHINE_COUNT, "find_machine gave a row outside the catalogue");
+    static const std::vector<MachineRow> rows = machine_rows(Catalogue{});
+    if (find_machine(rows, arg, row)) fuzz::check(row >= 0 && row < BUILT_IN_MACHINE_COUNT, "find_machine gave a row outside the catalogue");
     else fuzz::check(row == -7, "find_machine failed but changed the row");
     std::free(arg);
     return 0;

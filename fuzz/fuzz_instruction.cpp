@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const int row = data[0] % MACHINE_COUNT;
-    const int to_angles = data[0] / MACHINE_COUNT % 2;
-    const bool listing = data[0] / (2 * MACHINE_COUNT) % 2 == 1;
+    const int row = data[0] % BUILT_IN_MACHINE_COUNT;
+    const int to_angles = data[0] / BUILT_IN_MACHINE_COUNT % 2;
+    const bool listing = data[0] / (2 * BUILT_IN_MACHINE_COUNT) % 2 == 1;
     std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::vector<standin::Action> actions;

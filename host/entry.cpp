@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callbacks.h"
+#include "dialog.h"
 #include "cp1251.h"
 #include "format.h"
 #include "host_api.h"
@@ -37,7 +38,11 @@ int load_dialog() {
             // is still tried as it is.
             std::string path = std::string(value) + folder + DIALOG_FILE;
             UF_print_syslog(path.c_str(), 0);
-            status = UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, nullptr, &response);
+            // The dialog's own state lives as long as the dialog runs; its machines file is
+            // looked for next to the dialog file.
+            DialogSession session;
+            session.machines_folder = std::string(value) + folder;
+            status = UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, &session, &response);
             if (status == 0) return 0;
             report_host_error(status);
         }

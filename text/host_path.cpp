@@ -38,6 +38,18 @@ std::FILE* open(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
+bool read_all(const std::filesystem::path& path, std::string& bytes) {
+    std::FILE* file = open(path, "rb");
+    if (file == nullptr) return false;
+    bytes.clear();
+    char block[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read;
+}
+
 std::string utf8_text(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());

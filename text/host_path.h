@@ -18,6 +18,9 @@ std::filesystem::path to_native(std::string_view windows_path);
 // fopen for a platform path, with the wide file functions on Windows.
 std::FILE* open(const std::filesystem::path& path, const char* mode);
 
+// The whole file as bytes; false when it cannot be opened or read to its end.
+bool read_all(const std::filesystem::path& path, std::string& bytes);
+
 // A platform path as UTF-8 text, for messages.
 std::string utf8_text(const std::filesystem::path& path);
 

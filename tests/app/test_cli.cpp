@@ -56,7 +56,7 @@ TEST(find_machine, numbers_and_names_with_either_script_for_look_alikes) {
     for (const MachineCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
         int row = -1;
-        bool found = find_machine(c.text, row);
+        bool found = find_machine(machine_rows(Catalogue{}), c.text, row);
         EXPECT_EQ(found, c.row >= 0);
         if (c.row >= 0) {
             EXPECT_EQ(row, c.row);
@@ -78,7 +78,7 @@ TEST(unknown_machine, names_the_nearest_or_points_to_the_list) {
     };
     for (const auto& [text, problem] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(unknown_machine(text), problem);
+        EXPECT_EQ(unknown_machine(machine_rows(Catalogue{}), text), problem);
     }
 }
 

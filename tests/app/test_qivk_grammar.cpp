@@ -62,7 +62,7 @@ TEST(qivk_grammar, every_command_reports_usage_errors_in_one_pattern) {
         {{"frobnicate"}, "qivk: command 'frobnicate': unknown (try 'qivk --help')"},
         {{"--frobnicate"}, "qivk: option '--frobnicate': unknown (try 'qivk --help')"},
         {{"machines", "7"}, "qivk machines: argument '7': unexpected (try 'qivk machines --help')"},
-        {{"machines", "--format", "xml"}, "qivk machines: --format 'xml': must be 'text' or 'json' (try 'qivk machines --help')"},
+        {{"machines", "--format", "xml"}, "qivk machines: --format 'xml': must be 'text', 'json' or 'toml' (try 'qivk machines --help')"},
         {{"solve", "-m", "foo", "--to", "angles", "0", "0", "1"},
          "qivk solve: -m 'foo': no such machine; 'qivk machines' lists them (try 'qivk solve --help')"},
         {{"clsf", "-m", "mag3", "part.cls"}, "qivk clsf: -m 'mag3': no such machine; nearest: 'MAG3ex' (try 'qivk clsf --help')"},

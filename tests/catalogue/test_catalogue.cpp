@@ -38,16 +38,16 @@ TEST(catalogue, mixed_script_names_are_these_bytes) {
         {16, "\x4B\xEB\xE5\xEF\x2E\x20\xE0\xE2\xF2\x2E\x20\x49\x70\x61\x63"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(terminated(machine_catalogue[c.row].name)) << c.row;
-        EXPECT_EQ(std::string(machine_catalogue[c.row].name), c.name) << c.row;  // a failure shows \x escapes
+        ASSERT_TRUE(terminated(built_in_machines[c.row].name)) << c.row;
+        EXPECT_EQ(std::string(built_in_machines[c.row].name), c.name) << c.row;  // a failure shows \x escapes
     }
-    EXPECT_STREQ(machine_catalogue[MACHINE_COUNT - 1].name, "none");
+    EXPECT_STREQ(built_in_machines[BUILT_IN_MACHINE_COUNT - 1].name, "none");
 }
 
 // A name picks the row for qivk's -m and is the start of every message prefix.
 TEST(catalogue, names_are_distinct_and_fit_their_field) {
     std::set<std::string> names;
-    for (const MachineRecord& row : machine_catalogue) {
+    for (const MachineRecord& row : built_in_machines) {
         ASSERT_TRUE(terminated(row.name));
         EXPECT_NE(row.name[0], '\0');
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
@@ -57,8 +57,8 @@ TEST(catalogue, names_are_distinct_and_fit_their_field) {
 // The fields a row offers are the angles its model computes: a missing field would hide a
 // result, an extra one would take a typed angle the model never reads.
 TEST(catalogue, every_row_has_the_fields_of_its_model) {
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        const MachineRecord& row = machine_catalogue[n];
+    for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) {
+        const MachineRecord& row = built_in_machines[n];
         const char* wanted = "";
         switch (machine_model(row)) {
         case Model::type_0: case Model::type_5: case Model::type_7: wanted = "AC"; break;
@@ -75,9 +75,9 @@ TEST(catalogue, every_row_has_the_fields_of_its_model) {
 
 // The limit test and the instruction line read labels and limits of the fields in use.
 TEST(catalogue, fields_in_use_have_a_label_and_an_ordered_range) {
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
+    for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) {
         std::set<std::string> labels;
-        for (const MachineAxis& axis : machine_catalogue[n].axes) {
+        for (const MachineAxis& axis : built_in_machines[n].axes) {
             ASSERT_TRUE(terminated(axis.label)) << "row " << n;
             for (const char* c = axis.label; *c != '\0'; ++c) EXPECT_LT(static_cast<unsigned char>(*c), 0x80) << n;
             if (!axis.present) continue;
@@ -91,8 +91,8 @@ TEST(catalogue, fields_in_use_have_a_label_and_an_ordered_range) {
 // Wraps and turns act on fields in use only; a turn is taken once, so C's limits must be at
 // least a turn apart for the result to land inside them.
 TEST(catalogue, rules_act_on_fields_in_use) {
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        const MachineRecord& row = machine_catalogue[n];
+    for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) {
+        const MachineRecord& row = built_in_machines[n];
         for (int a = 0; a < AXIS_COUNT; ++a) {
             const double period = row.rules.wrap_period[a];
             EXPECT_GE(period, 0.0) << "row " << n;
@@ -119,8 +119,8 @@ double component(const ToolAxis& axis, VectorComponent which) {
 // extra solutions gets four.
 TEST(catalogue, rules_match_what_the_model_computes) {
     const ToolAxis tilted{0.36, 0.48, 0.8};
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        const MachineRecord& row = machine_catalogue[n];
+    for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) {
+        const MachineRecord& row = built_in_machines[n];
         const Model model = machine_model(row);
         if (!is_solver_model(model)) continue;
         SCOPED_TRACE("row " + std::to_string(n));
@@ -149,12 +149,12 @@ TEST(catalogue, rules_match_what_the_model_computes) {
 // The catalogue's 99 and -1, and what the converters get for them: "none" converts files with
 // the spherical transform, while the dialog computes nothing for it.
 TEST(catalogue, kinematic_types_read_as_models) {
-    EXPECT_EQ(machine_model(machine_catalogue[0]), Model::spherical);
-    EXPECT_EQ(machine_model(machine_catalogue[MACHINE_COUNT - 1]), Model::none);
-    EXPECT_EQ(converter_type(machine_catalogue[0]), -1);
-    EXPECT_EQ(converter_type(machine_catalogue[MACHINE_COUNT - 1]), -1);
-    for (int n = 1; n + 1 < MACHINE_COUNT; ++n) {
-        const MachineRecord& row = machine_catalogue[n];
+    EXPECT_EQ(machine_model(built_in_machines[0]), Model::spherical);
+    EXPECT_EQ(machine_model(built_in_machines[BUILT_IN_MACHINE_COUNT - 1]), Model::none);
+    EXPECT_EQ(converter_type(built_in_machines[0]), -1);
+    EXPECT_EQ(converter_type(built_in_machines[BUILT_IN_MACHINE_COUNT - 1]), -1);
+    for (int n = 1; n + 1 < BUILT_IN_MACHINE_COUNT; ++n) {
+        const MachineRecord& row = built_in_machines[n];
         ASSERT_TRUE(is_solver_model(machine_model(row))) << n;
         EXPECT_EQ(solver_type(machine_model(row)), row.kinematic_type) << n;
         EXPECT_EQ(converter_type(row), row.kinematic_type) << n;

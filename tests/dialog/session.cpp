@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "callbacks.h"
+#include "dialog.h"
 #include "cp1251.h"
 #include "support/files.h"
 #include "support/portable.h"
@@ -31,7 +32,7 @@ const standin::ItemState& Shown::item(std::string_view name) const {
 }
 
 Shown run_dialog(std::string_view script, std::vector<std::pair<bool, std::string>> fileboxes,
-                 int refuse_initialize_after) {
+                 int refuse_initialize_after, const std::string& machines_folder) {
     // The host's system log stays in the record, not in a file.
     portable::set_env("QIV_SYSLOG", "");
     std::vector<standin::Action> actions;
@@ -43,17 +44,21 @@ Shown run_dialog(std::string_view script, std::vector<std::pair<bool, std::strin
     options.refuse_initialize_after = refuse_initialize_after;
     const std::string path = dialog_file();
     Shown shown;
-    shown.record = standin::run_session(options, [&path] {
+    DialogSession session;
+    session.machines_folder = machines_folder;
+    void* client_data = machines_folder.empty() ? nullptr : &session;
+    shown.record = standin::run_session(options, [&path, client_data] {
         if (UF_initialize() != 0) return;
         int response = 0;
-        UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, nullptr, &response);
+        UF_STYLER_create_dialog(path.c_str(), callback_table, CALLBACK_COUNT, client_data, &response);
         UF_terminate();
     });
     return shown;
 }
 
-Shown run_clean_dialog(std::string_view script, std::vector<std::pair<bool, std::string>> fileboxes) {
-    Shown shown = run_dialog(script, std::move(fileboxes));
+Shown run_clean_dialog(std::string_view script, std::vector<std::pair<bool, std::string>> fileboxes,
+                       const std::string& machines_folder) {
+    Shown shown = run_dialog(script, std::move(fileboxes), -1, machines_folder);
     EXPECT_EQ(shown.record.error, "");
     EXPECT_EQ(shown.record.dialogs_run, 1);
     EXPECT_EQ(shown.record.leaked_values, 0);

@@ -8,6 +8,8 @@
 
 #include "catalogue.h"
 #include "cp1251.h"
+#include "support/machines_scratch.h"
+#include "support/portable.h"
 #include "session.h"
 #include "support/files.h"
 #include "support/scratch.h"
@@ -23,9 +25,9 @@ TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
     const standin::ItemState& list = shown.item("LIST");
     ASSERT_EQ(list.entries.size(), 18u);
     ASSERT_EQ(shown.record.syslog.size(), 18u);
-    for (int n = 0; n < MACHINE_COUNT; ++n) {
-        EXPECT_EQ(list.entries[n], machine_catalogue[n].name) << n;
-        EXPECT_EQ(shown.record.syslog[n], machine_catalogue[n].name) << n;
+    for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) {
+        EXPECT_EQ(list.entries[n], built_in_machines[n].name) << n;
+        EXPECT_EQ(shown.record.syslog[n], built_in_machines[n].name) << n;
     }
     EXPECT_EQ(list.entries[0], "\x43\xF4\xE5\xF0\xE8\xF7\xE5\xF1\xEA\xE8\x65");
     EXPECT_EQ(list.integer, 0);
@@ -41,10 +43,10 @@ TEST(construction, fills_the_list_logs_the_names_and_sets_up_row_0) {
 }
 
 TEST(list_cb, relabels_and_enables_the_angle_fields_of_every_row) {
-    for (int row = 0; row < MACHINE_COUNT; ++row) {
+    for (int row = 0; row < BUILT_IN_MACHINE_COUNT; ++row) {
         Shown shown = run_clean_dialog("list " + std::to_string(row) + "\n");
         for (int n = 0; n < AXIS_COUNT; ++n) {
-            const MachineAxis& axis = machine_catalogue[row].axes[n];
+            const MachineAxis& axis = built_in_machines[row].axes[n];
             EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).sensitive, axis.present ? 1 : 0) << row << " " << n;
             EXPECT_EQ(shown.item("REAL_" + std::to_string(n)).label, axis.label) << row << " " << n;
         }
@@ -224,6 +226,66 @@ TEST(bounds, a_path_longer_than_127_characters_is_converted) {
     ASSERT_EQ(shown.record.boxes.size(), 1u);
     EXPECT_NE(shown.record.boxes[0].lines[0].find(input.string() + ".log \n"), std::string::npos);
     EXPECT_NE(shown.record.listing.find("GOTO/1,2,3,0,0,1  $$"), std::string::npos);
+}
+
+// The dialog's machines file: QIV_MACHINES through the host's lookup, else qiv_machines.toml
+// in the dialog file's folder. A scratch folder of its own per test.
+class machines_file : public MachinesScratch {
+protected:
+    std::string folder() const { return dir.string() + "/"; }
+};
+
+constexpr const char* ONE_MACHINE =
+    "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.B = { min = -30, max = 110, label = \"B1\" }\n"
+    "axes.C = { min = -360, max = 360 }\n";
+
+TEST_F(machines_file, the_folders_file_adds_list_rows_that_relabel_the_fields) {
+    file("qiv_machines.toml", ONE_MACHINE);
+    const Shown shown = run_clean_dialog("list 18\n", {}, folder());
+    const standin::ItemState& list = shown.item("LIST");
+    ASSERT_EQ(list.entries.size(), 19u);
+    EXPECT_EQ(list.entries[18], "\xD1\xF2\xE0\xED\xEE\xEA BC");
+    EXPECT_EQ(shown.record.syslog.size(), 19u);
+    EXPECT_EQ(shown.item("REAL_0").sensitive, 0);
+    EXPECT_EQ(shown.item("REAL_1").label, "B1");
+    EXPECT_EQ(shown.item("REAL_2").sensitive, 1);
+    EXPECT_TRUE(shown.record.boxes.empty());
+}
+
+TEST_F(machines_file, qiv_machines_wins_over_the_folders_file) {
+    file("qiv_machines.toml", "not toml at all");
+    file("mine.toml", ONE_MACHINE);
+    portable::set_env("QIV_MACHINES", (dir / "mine.toml").string());
+    const Shown shown = run_clean_dialog("", {}, folder());
+    EXPECT_EQ(shown.item("LIST").entries.size(), 19u);
+    EXPECT_TRUE(shown.record.boxes.empty());
+}
+
+// The file's problem in a box, and the dialog opens with the built-in rows; the file stays as it was.
+TEST_F(machines_file, a_bad_file_is_shown_and_the_built_in_rows_are_offered) {
+    const std::string bad = std::string(ONE_MACHINE) + "speed = 1\n";
+    file("qiv_machines.toml", bad);
+    const Shown shown = run_clean_dialog("list 1\n", {}, folder());
+    EXPECT_EQ(shown.item("LIST").entries.size(), 18u);
+    ASSERT_EQ(shown.record.boxes.size(), 1u);
+    EXPECT_EQ(utf8(shown.record.boxes[0].text()), folder() + "qiv_machines.toml:6:1: unknown key 'speed'\n");
+    EXPECT_EQ(shown.item("REAL_0").label, "A");
+    EXPECT_EQ(support::read_bytes(dir / "qiv_machines.toml"), bad);
+}
+
+TEST_F(machines_file, a_missing_file_named_by_qiv_machines_is_shown) {
+    portable::set_env("QIV_MACHINES", (dir / "gone.toml").string());
+    const Shown shown = run_clean_dialog("", {}, folder());
+    EXPECT_EQ(shown.item("LIST").entries.size(), 18u);
+    ASSERT_EQ(shown.record.boxes.size(), 1u);
+    EXPECT_EQ(utf8(shown.record.boxes[0].text()), (dir / "gone.toml").string() + ": файл станков не читается\n");
+}
+
+// Without a file in the folder nothing is shown: the file is optional.
+TEST_F(machines_file, no_file_in_the_folder_is_no_message) {
+    const Shown shown = run_clean_dialog("", {}, folder());
+    EXPECT_EQ(shown.item("LIST").entries.size(), 18u);
+    EXPECT_TRUE(shown.record.boxes.empty());
 }
 
 }  // namespace

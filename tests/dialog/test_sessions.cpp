@@ -61,7 +61,8 @@ TEST_P(Sessions, match_expected) {
 
     std::string script = support::read_bytes(dir / (GetParam() + ".script"));
     replace_all(script, "@DIR@", scratch.path.string());
-    std::string actual = render(run_clean_dialog(script));
+    // The dialog looks for its machines file in the scratch folder, as next to its dialog file.
+    std::string actual = render(run_clean_dialog(script, {}, scratch.path.string() + "/"));
     replace_all(actual, scratch.path.string(), "@DIR@");
     mask_dates(actual);
 

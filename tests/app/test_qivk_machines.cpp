@@ -1,0 +1,104 @@
+// qivk with a machines file of one's own: --machines FILE or QIV_MACHINES on every command, the
+// rows it adds, the catalogue written back as a file, and a bad file refused by every command.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/machines_scratch.h"
+#include "run_qivk.h"
+
+namespace fs = std::filesystem;
+using support::Outcome;
+
+namespace {
+
+constexpr const char* TWO_MACHINES =
+    "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.B = { min = -30, max = 110 }\n"
+    "axes.C = { min = -360, max = 360 }\n\n"
+    "[[machine]]\nname = \"DMU-35M\"\nmodel = 3\naxes.B = { min = -20, max = 100 }\naxes.C = { min = -360, max = 360 }\n";
+
+class qivk_machines_file : public MachinesScratch {};
+
+TEST_F(qivk_machines_file, lists_the_added_rows_and_the_replaced_one_in_place) {
+    const std::string machines = file("m.toml", TWO_MACHINES);
+    Outcome r = run_qivk({"machines", "--machines", machines});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n 15  DMU-35M             3  -              B -20..100     C -360..360\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n 18  Станок BC           3  -              B -30..110     C -360..360\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n 19 "), std::string::npos);
+    Outcome json = run_qivk({"machines", "--format", "json", "--machines", machines});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"number\": 18,\n      \"name\": \"Станок BC\""), std::string::npos) << json.out;
+}
+
+// The written catalogue, read back, is the same catalogue and writes the same text again.
+TEST_F(qivk_machines_file, the_toml_format_reads_back_to_the_same_catalogue) {
+    portable::set_env("QIV_MACHINES", file("m.toml", TWO_MACHINES));
+    Outcome written = run_qivk({"machines", "--format", "toml"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string again = file("again.toml", written.out);
+    Outcome rewritten = run_qivk({"machines", "--format", "toml", "--machines", again});
+    ASSERT_EQ(rewritten.status, 0) << rewritten.err;
+    EXPECT_EQ(rewritten.out, written.out);
+    EXPECT_EQ(run_qivk({"machines", "--format", "json", "--machines", again}).out, run_qivk({"machines", "--format", "json"}).out);
+}
+
+// The module the one-shot commands run reads the file qivk checked: row 18 computes there.
+TEST_F(qivk_machines_file, the_module_offers_the_files_rows_too) {
+    const std::string machines = file("m.toml", TWO_MACHINES);
+    Outcome r = run_qivk({"vector", "--machines", machines, "-m", "станок bc", "0", "10", "20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Станок BC> ( B10.00000 C20.00000) -> ("), std::string::npos) << r.out;
+    // A conversion converts with the row's model.
+    Outcome clsf = run_qivk({"clsf", "--machines", machines, "-m", "18", file("part.cls", "GOTO/1,2,3,0,0,1\n"), "-o", "-"});
+    ASSERT_EQ(clsf.status, 0) << clsf.err;
+    EXPECT_NE(clsf.out.find("$$ Machine 3 / Methods 1"), std::string::npos) << clsf.out;
+    Outcome without = run_qivk({"vector", "-m", "18", "0", "0", "1"});
+    EXPECT_EQ(without.status, 2);
+}
+
+TEST_F(qivk_machines_file, the_option_wins_over_qiv_machines) {
+    portable::set_env("QIV_MACHINES", file("bad.toml", "x = 1\n"));
+    Outcome r = run_qivk({"machines", "--machines", file("m.toml", TWO_MACHINES)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Станок BC"), std::string::npos);
+}
+
+// One line, FILE:LINE:COLUMN: problem, and status 2, whatever the command; nothing is done.
+TEST_F(qivk_machines_file, a_bad_file_is_refused_by_every_command) {
+    const std::string bad = file("bad.toml", "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.A = { min = 0, max = 1 }\n");
+    const std::string part = file("part.nc", "G1 A10 C20\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"machines"},
+        {"machines", "--format", "toml"},
+        {"solve", "--type", "1", "--to", "angles", "0", "0", "1"},
+        {"angles", "-m", "1", "0", "0", "1"},
+        {"vector", "-m", "1", "0", "0", "0"},
+        {"line", "-m", "1", "--to", "vector", "A=1"},
+        {"nc", "-m", "1", part, "-o", "-"},
+        {"dialog", "--script", part},
+    };
+    const std::string message = bad + ":4:6: axis 'A' is not an axis of model 3 (its axes: B and C)\n";
+    for (std::vector<std::string> args : commands) {
+        SCOPED_TRACE(args[0]);
+        args.push_back("--machines");
+        args.push_back(bad);
+        Outcome r = run_qivk(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.out, "");
+    }
+    portable::set_env("QIV_MACHINES", bad);
+    Outcome from_environment = run_qivk({"machines"});
+    EXPECT_EQ(from_environment.status, 2);
+    EXPECT_EQ(from_environment.err, message);
+    portable::unset_env("QIV_MACHINES");
+    Outcome missing = run_qivk({"machines", "--machines", (dir / "gone.toml").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "qivk machines: cannot read the machines file '" + (dir / "gone.toml").string() +
+                               "': No such file or directory\n");
+}
+
+}  // namespace
