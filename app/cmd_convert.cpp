@@ -1,21 +1,15 @@
 // qivk clsf and qivk nc: the dialog's file mode from the command line. The module converts the
 // file in the stand-in host as it does when the user sets file mode and presses Apply, and its
-// message box is what the command prints. The conversion runs on a staged copy of the input in a
-// scratch folder, so that -o can name any destination and a failed run leaves no half-written
-// copy behind.
+// message box is what the command prints. The module writes the copy where QIV_COPY_PATH names
+// it, once: a file only complete, through a temporary file beside it that qivk removes when a
+// signal ends the run; standard output, a pipe or a device as it comes.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#if defined(_WIN32)
-#  include <fcntl.h>
-#  include <io.h>
-#endif
 
 #include "cli.h"
 #include "commands.h"
@@ -122,26 +116,6 @@ bool is_same_file(const char* input, const std::string& output) {
     return std::filesystem::equivalent(file_path(input), file_path(output), error) && !error;
 }
 
-// The input under its own name in a fresh folder of its own, so that the module's copy (the name
-// with ".log") lands there and reaches its destination only when it is complete. A link where the
-// platform allows one, else a copy.
-bool stage_input(const char* input, std::filesystem::path& folder, std::filesystem::path& staged) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    std::random_device random;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        folder = fs::temp_directory_path(error) / ("qivk-" + std::to_string(random()));
-        if (!error && fs::create_directory(folder, error)) break;
-        folder.clear();
-    }
-    if (folder.empty()) return false;
-    staged = folder / file_path(input).filename();
-    const fs::path target = fs::absolute(file_path(input), error);
-    fs::create_symlink(target, staged, error);
-    if (error) fs::copy_file(target, staged, error);
-    return !error;
-}
-
 // The module's file mode, as a user drives the dialog: machine, direction, file mode, path, Apply.
 bool run_file_mode(const FileCommand& cmd, const Request& req, const std::string& path, standin::SessionRecord& record) {
     using standin::ActionKind;
@@ -182,37 +156,31 @@ bool converted(const standin::SessionRecord& record) {
            record.boxes[0].lines[0].compare(0, done.size(), done) == 0;
 }
 
-void binary_standard_output() {
-#if defined(_WIN32)
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-}
-
-// The finished copy to its destination, byte for byte. 0, or the exit status of the failure.
-int deliver(const FileCommand& cmd, const std::filesystem::path& copy, const std::string& destination, bool to_stdout) {
-    std::FILE* from = open_file(host_path::utf8_text(copy), "rb");
-    if (from == nullptr) return file_error(cmd, "cannot read", host_path::utf8_text(copy), errno);
-    if (to_stdout) binary_standard_output();
-    std::FILE* to = to_stdout ? stdout : open_file(destination, "wb");
-    if (to == nullptr) {
-        const int error = open_error(destination, errno);
-        std::fclose(from);
-        return file_error(cmd, "cannot write", destination, error);
+// Refuses, with the system's reason, a destination the copy cannot reach, before the conversion
+// runs, and sees that a signal ending the run leaves no temporary copy beside it. 0, or the exit
+// status of the refusal.
+int prepare_destination(const FileCommand& cmd, const std::string& destination) {
+    namespace fs = std::filesystem;
+    const fs::path native = file_path(destination);
+    // The module names its files in Windows-1251, a backslash taken as a separator.
+    if (host_path::to_native(cp1251::from_utf8(destination)) != native) {
+        std::fprintf(stderr, "%s: cannot write '%s': the module's paths are Windows-1251, without backslashes in names\n",
+                     cmd.name, destination.c_str());
+        return EXIT_FILE_PROBLEM;
     }
-    char buffer[1 << 16];
-    bool written = true;
-    for (std::size_t n; written && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
-        written = std::fwrite(buffer, 1, n, to) == n;
-    int write_error = errno;
-    std::fclose(from);
-    if (std::fflush(to) != 0) written = false, write_error = errno;
-    if (!to_stdout && std::fclose(to) != 0 && written) written = false, write_error = errno;
-    if (written) return 0;
-    // A copy cut short must not pass for a finished one; a device or a link is left alone.
     std::error_code error;
-    if (!to_stdout && std::filesystem::is_regular_file(std::filesystem::symlink_status(file_path(destination), error)))
-        std::filesystem::remove(file_path(destination), error);
-    return file_error(cmd, "writing failed for", to_stdout ? "standard output" : destination, write_error);
+    const fs::file_status status = fs::status(native, error);
+    if (fs::is_directory(status)) return file_error(cmd, "cannot write", destination, EISDIR);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return 0;  // a pipe or a device: no temporary file
+    const fs::path temporary = host_path::copy_target(native).temporary;
+    remove_when_interrupted(temporary);
+    std::FILE* probe = host_path::open(temporary, "wb");
+    const int refused = errno;
+    // A folder that takes no new file: the module writes a writable destination in place.
+    if (probe == nullptr && fs::exists(status)) probe = host_path::open(native, "r+b");
+    if (probe == nullptr) return file_error(cmd, "cannot write", destination, refused);
+    std::fclose(probe);
+    return 0;
 }
 
 int run(const FileCommand& cmd, const Request& req) {
@@ -223,9 +191,13 @@ int run(const FileCommand& cmd, const Request& req) {
         std::fprintf(stderr, "%s: output '%s' is the input file; it is never overwritten\n", cmd.name, output_path.c_str());
         return EXIT_FILE_PROBLEM;
     }
-    // The module's converters take their thread count from the environment.
+    // The module's file mode takes its thread count and the copy's place from the environment.
     if (req.jobs != 0 && !set_environment("QIV_JOBS", std::to_string(req.jobs))) {
         std::fprintf(stderr, "%s: cannot set QIV_JOBS for -j %d\n", cmd.name, req.jobs);
+        return EXIT_FILE_PROBLEM;
+    }
+    if (!set_environment("QIV_COPY_PATH", to_stdout ? host_path::STANDARD_OUTPUT : output_path)) {
+        std::fprintf(stderr, "%s: cannot set QIV_COPY_PATH for the copy\n", cmd.name);
         return EXIT_FILE_PROBLEM;
     }
     standin::SessionRecord record;
@@ -236,31 +208,22 @@ int run(const FileCommand& cmd, const Request& req) {
         print_boxes(record, stderr);
         return EXIT_FILE_PROBLEM;
     }
+    if (!to_stdout)
+        if (int status = prepare_destination(cmd, output_path); status != 0) return status;
 
-    fs::path folder;
-    fs::path staged;
-    if (!stage_input(req.input, folder, staged)) {
-        std::fprintf(stderr, "%s: cannot prepare a scratch folder for '%s'\n", cmd.name, req.input);
-        if (!folder.empty()) fs::remove_all(folder, error);
+    const bool ran = run_file_mode(cmd, req, req.input, record);
+    // The module removes its temporary copy when it fails; this covers a run that never reached it.
+    if (!to_stdout) fs::remove(host_path::copy_target(file_path(output_path)).temporary, error);
+    if (!ran) return EXIT_FILE_PROBLEM;
+    if (!converted(record)) {
+        print_boxes(record, stderr);
         return EXIT_FILE_PROBLEM;
     }
-    // The module finds and opens any name the platform can spell, so the staged input keeps the
-    // name FILE has, and the box names it.
-    const bool ran = run_file_mode(cmd, req, host_path::utf8_text(staged), record);
-
-    int status = EXIT_FILE_PROBLEM;
-    if (ran && !converted(record)) print_boxes(record, stderr);
-    if (ran && converted(record)) {
-        status = deliver(cmd, fs::path(staged).concat(LOG_SUFFIX), output_path, to_stdout);
-        if (status == 0) {
-            std::FILE* summary = to_stdout ? stderr : stdout;
-            print_boxes(record, summary);
-            if (req.output != nullptr)
-                std::fprintf(summary, "%s: the copy is in %s\n", cmd.name, to_stdout ? "standard output" : output_path.c_str());
-        }
-    }
-    fs::remove_all(folder, error);
-    return status;
+    std::FILE* summary = to_stdout ? stderr : stdout;
+    print_boxes(record, summary);
+    if (req.output != nullptr)
+        std::fprintf(summary, "%s: the copy is in %s\n", cmd.name, to_stdout ? "standard output" : output_path.c_str());
+    return 0;
 }
 
 int run_command(const FileCommand& cmd, int argc, char** argv) {

@@ -13,6 +13,9 @@
 #  include <shellapi.h>
 #  include <fcntl.h>
 #  include <io.h>
+#else
+#  include <signal.h>
+#  include <unistd.h>
 #endif
 
 #if defined(_WIN32)
@@ -84,6 +87,44 @@ bool set_environment(const char* name, const std::string& value) {
     return _wputenv_s(wide_name.c_str(), wide_value.c_str()) == 0;
 #else
     return setenv(name, value.c_str(), 1) == 0;
+#endif
+}
+
+namespace {
+
+// Set once, before the handlers that read it are installed.
+std::filesystem::path::string_type interrupted_file;
+
+#if defined(_WIN32)
+BOOL WINAPI remove_on_console_event(DWORD) {
+    // Best effort: Windows refuses to delete a file that is still open.
+    DeleteFileW(interrupted_file.c_str());
+    return FALSE;  // the default handler ends the process
+}
+#else
+extern "C" void remove_and_end(int signal_number) {
+    unlink(interrupted_file.c_str());
+    // SA_RESETHAND restored the default action, which ends the process once this handler returns.
+    raise(signal_number);
+}
+#endif
+
+}  // namespace
+
+void remove_when_interrupted(const std::filesystem::path& file) {
+    interrupted_file = file.native();
+#if defined(_WIN32)
+    SetConsoleCtrlHandler(remove_on_console_event, TRUE);
+#else
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction current {};
+        if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = remove_and_end;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_number, &action, nullptr);
+    }
 #endif
 }
 

@@ -36,6 +36,11 @@ bool set_environment(const char* name, const std::string& value);
 // A variable of the process environment in UTF-8; false when unset.
 bool environment_text(const char* name, std::string& value);
 
+// From now until the process ends, a signal that ends it (SIGINT, SIGTERM, SIGHUP, SIGPIPE; on
+// Windows Ctrl-C, Ctrl-Break and the console closing) removes file first. A signal the parent
+// ignores stays ignored. Called once.
+void remove_when_interrupted(const std::filesystem::path& file);
+
 // The errno of a failed open, as the user should read it: Windows refuses a folder with EACCES.
 int open_error(const std::string& utf8, int error);
 

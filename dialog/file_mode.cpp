@@ -1,5 +1,6 @@
-// Apply in file mode: the file named in FILESTR is converted into its annotated ".log" copy.
-// Everything the host provides (settings, clock, paths, where texts go) is dealt with here.
+// Apply in file mode: the file named in FILESTR is converted into its annotated ".log" copy, or
+// into the file QIV_COPY_PATH names. Everything the host provides (settings, clock, paths, where
+// texts go) is dealt with here.
 #include "file_mode.h"
 
 #include <cerrno>
@@ -47,6 +48,65 @@ ConversionOptions conversion_options(int kinematic_type, int direction) {
     const std::string epoch = host_variable("SOURCE_DATE_EPOCH", set);
     options.date_text = header_date_text(set ? epoch.c_str() : nullptr, std::time(nullptr));
     return options;
+}
+
+using PathConverter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&,
+                                           const std::filesystem::path&);
+using StreamConverter = ConversionResult (*)(const ConversionOptions&, std::FILE*, std::FILE*);
+
+// Whether the existing file at path may be written: renaming a copy over a file replaces it even
+// where the file itself is read-only. Opening it without truncating leaves it as it is.
+bool writable(const std::filesystem::path& path) {
+    std::FILE* file = host_path::open(path, "r+");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+// The complete copy in place of destination, with an existing destination's permission bits.
+bool replace(const std::filesystem::path& copy, const std::filesystem::path& destination) {
+    std::error_code missing;
+    const std::filesystem::file_status existing = std::filesystem::status(destination, missing);
+    std::error_code error;
+    if (std::filesystem::exists(existing)) std::filesystem::permissions(copy, existing.permissions(), error);
+    if (!error) std::filesystem::rename(copy, destination, error);
+    return !error;
+}
+
+// The copy of input at copy_path ("-": standard output). A file receives it only complete: it is
+// written beside the file and renamed into place, and removed when the conversion fails; through
+// a link, the file it names is replaced. A device or a pipe takes it as it comes, as standard
+// output does. rereadable: whether the copy can be read back from copy_path afterwards.
+ConversionResult write_copy(const ConversionOptions& options, PathConverter convert_file, StreamConverter convert_stream,
+                            const std::filesystem::path& input, const std::string& copy_path, bool& rereadable) {
+    namespace fs = std::filesystem;
+    rereadable = false;
+    if (copy_path == host_path::STANDARD_OUTPUT) {
+        std::FILE* in = host_path::open(input, "rb");
+        if (in == nullptr) return {ConversionStatus::input_unreadable, 0};
+        // Standard output stays in the mode it has: on Windows text mode, as a copy in a file is written.
+        const ConversionResult result = convert_stream(options, in, stdout);
+        std::fclose(in);
+        return result;
+    }
+    const fs::path destination = host_path::to_native(copy_path);
+    std::error_code error;
+    const fs::file_status status = fs::status(destination, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return convert_file(options, input, destination);
+    rereadable = true;
+    // The input under another name is never replaced.
+    if (fs::exists(status) && ((fs::equivalent(input, destination, error) && !error) || !writable(destination)))
+        return {ConversionStatus::output_unopenable, 0};
+    const host_path::CopyTarget target = host_path::copy_target(destination);
+    ConversionResult result = convert_file(options, input, target.temporary);
+    // A folder that takes no new file may still hold a file that can be written: that one is
+    // written in place, as it always was.
+    if (result.status == ConversionStatus::output_unopenable && fs::exists(status))
+        return convert_file(options, input, destination);
+    if (result.status == ConversionStatus::done && !replace(target.temporary, target.file))
+        result = {ConversionStatus::write_failed, 0};
+    if (result.status != ConversionStatus::done) fs::remove(target.temporary, error);
+    return result;
 }
 
 // What a failed conversion tells on standard error, and the code its box shows.
@@ -120,21 +180,23 @@ int run_file_mode(int dialog_id, StylerItemValue& value, const Catalogue& catalo
         show_box(u8"Файл не существует->\n %s \n Расчет прерван...."_cp1251, input.c_str());
         return 0;
     }
-    const std::string output = input + ".log";
+    bool set = false;
+    std::string output = host_variable("QIV_COPY_PATH", set);
+    if (output.empty()) output = input + ".log";
     if (row_index >= catalogue.size()) return 0;
 
     const int type = converter_type(selected_row(catalogue, row_index));
     const ConversionOptions options = conversion_options(type, direction != 0 ? TO_ANGLES : TO_VECTOR);
-    const std::filesystem::path native_input = host_path::to_native(input);
-    const std::filesystem::path native_output = host_path::to_native(output);
-    const ConversionResult result = direction != 0 ? convert_clsf_file(options, native_input, native_output)
-                                                   : convert_nc_program(options, native_input, native_output);
+    bool rereadable = false;
+    const ConversionResult result =
+        direction != 0 ? write_copy(options, convert_clsf_file, convert_clsf_stream, host_path::to_native(input), output, rereadable)
+                       : write_copy(options, convert_nc_program, convert_nc_stream, host_path::to_native(input), output, rereadable);
     if (result.status != ConversionStatus::done) {
         show_box(u8"Ошибка работы с файлом.\n Код ошибки=%d \n Расчет прерван...."_cp1251, report_failure(result, input, output));
         return 0;
     }
     show_box(u8"Файл  ->\n %s \n создан ... \n Число просмотренных строк =%d "_cp1251, output.c_str(), result.lines);
-    if (listing != 1) return 0;
+    if (listing != 1 || !rereadable) return 0;
     echo_to_listing(output, prefix, direction);
     return 0;
 }

@@ -1,5 +1,13 @@
 #include "host_path.h"
 
+#include <string>
+
+#if defined(_WIN32)
+#  include <process.h>
+#else
+#  include <unistd.h>
+#endif
+
 #include "cp1251.h"
 
 namespace host_path {
@@ -45,6 +53,23 @@ bool read_all(const std::filesystem::path& path, std::string& bytes) {
 std::string utf8_text(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+CopyTarget copy_target(const std::filesystem::path& destination) {
+#if defined(_WIN32)
+    const long process = static_cast<long>(_getpid());
+#else
+    const long process = static_cast<long>(getpid());
+#endif
+    CopyTarget target{destination, {}};
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(destination, error))) {
+        std::filesystem::path linked = std::filesystem::canonical(destination, error);
+        if (!error) target.file = linked;
+    }
+    // A short name of its own, so that a long destination name does not grow past the limit.
+    target.temporary = target.file.parent_path() / (".qivk-copy-" + std::to_string(process) + ".tmp");
+    return target;
 }
 
 }  // namespace host_path

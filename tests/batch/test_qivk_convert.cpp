@@ -30,18 +30,7 @@ Outcome qivk(const Scratch& dir, const std::string& args, const char* stdout_pat
 
 std::string golden(const std::string& name) { return read_bytes(source_dir() / "tests" / "golden" / name); }
 
-// The module converts a staged link to the input in a scratch folder of qivk's own, and its box
-// names that copy: the scratch folder shows as @SCRATCH@.
-std::string scratch_masked(std::string text) {
-    for (std::size_t at = text.find("qivk-"); at != std::string::npos; at = text.find("qivk-", at + 1)) {
-        std::size_t start = text.rfind(' ', at) + 1;
-        std::size_t end = text.find_first_of("/\\", at);
-        if (end == std::string::npos) break;
-        text.replace(start, end - start + 1, "@SCRATCH@/");
-        at = start;
-    }
-    return text;
-}
+using support::names_in;
 
 class qivk_convert : public testing::Test {
 protected:
@@ -58,34 +47,53 @@ protected:
 TEST_F(qivk_convert, clsf_writes_file_log_next_to_input) {
     Outcome r = qivk(dir, "clsf -m Variaxis-630 part.cls");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scratch_masked(r.out), "Файл  ->\n @SCRATCH@/part.cls.log \n создан ... \n Число просмотренных строк =35 \n");
+    EXPECT_EQ(r.out, "Файл  ->\n part.cls.log \n создан ... \n Число просмотренных строк =35 \n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_bytes(dir.file("part.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
     EXPECT_EQ(read_bytes(dir.file("part.cls")), cls);
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"part.cls", "part.cls.log", "prog.nc"}));
 }
 
 TEST_F(qivk_convert, existing_log_is_replaced) {
     write_bytes(dir.file("part.cls.log"), std::string(100000, 'x'));
     EXPECT_EQ(qivk(dir, "clsf -m 2 part.cls").status, 0);
     EXPECT_EQ(read_bytes(dir.file("part.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"part.cls", "part.cls.log", "prog.nc"}));
+}
+
+// The copy replaces the file whole, so the file's own permission bits are carried over to it.
+TEST_F(qivk_convert, existing_destination_keeps_its_permission_bits) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows files carry no permission bits";
+#endif
+    namespace fs = std::filesystem;
+    const fs::perms unusual = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    for (const char* args : {"clsf -m 2 part.cls", "clsf -m 2 part.cls -o out.log"}) {
+        const std::string destination = dir.file(std::strstr(args, "-o") != nullptr ? "out.log" : "part.cls.log");
+        write_bytes(destination, "old");
+        fs::permissions(destination, unusual);
+        EXPECT_EQ(qivk(dir, args).status, 0) << args;
+        EXPECT_EQ(fs::status(destination).permissions(), unusual) << args;
+        EXPECT_EQ(read_bytes(destination), portable::as_written(golden("clsf/variaxis_630/expected.log")));
+    }
 }
 
 TEST_F(qivk_convert, nc_with_output_path) {
     Outcome r = qivk(dir, "nc -m 2 prog.nc -o annotated.txt");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scratch_masked(r.out), "Файл  ->\n @SCRATCH@/prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
-                                     "qivk nc: the copy is in annotated.txt\n");
+    EXPECT_EQ(r.out, "Файл  ->\n annotated.txt \n создан ... \n Число просмотренных строк =22 \n"
+                     "qivk nc: the copy is in annotated.txt\n");
     EXPECT_EQ(read_bytes(dir.file("annotated.txt")), portable::as_written(golden("nc/variaxis_630/expected.log")));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("prog.nc.log")));
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"annotated.txt", "part.cls", "prog.nc"}));
 }
 
 TEST_F(qivk_convert, dash_writes_copy_to_stdout_and_summary_to_stderr) {
     Outcome r = qivk(dir, "nc -o - -m Variaxis-630 prog.nc");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, golden("nc/variaxis_630/expected.log"));
-    EXPECT_EQ(scratch_masked(r.err), "Файл  ->\n @SCRATCH@/prog.nc.log \n создан ... \n Число просмотренных строк =22 \n"
-                                     "qivk nc: the copy is in standard output\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
+    EXPECT_EQ(r.err, "Файл  ->\n - \n создан ... \n Число просмотренных строк =22 \n"
+                     "qivk nc: the copy is in standard output\n");
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"part.cls", "prog.nc"}));
 }
 
 // The spherical entry (99) and "none" (-1) both reach the converter as a negative type.
@@ -141,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"output_folder_missing", "nc -m 2 prog.nc -o no/such.log", 1,
                     "qivk nc: cannot write 'no/such.log': No such file or directory"},
         FailureCase{"output_is_a_folder", "nc -m 2 prog.nc -o folder", 1, "qivk nc: cannot write 'folder': Is a directory"},
+        // A device takes the copy as it comes, and the module tells of the failed write.
         FailureCase{"disk_full", "clsf -m 2 part.cls -o /dev/full", 1,
-                    "qivk clsf: writing failed for '/dev/full': No space left on device"},
+                    "Ошибка записи в файл:\n /dev/full \nОшибка работы с файлом.\n Код ошибки=-3 \n Расчет прерван...."},
         FailureCase{"no_machine", "clsf part.cls", 2, "qivk clsf: -m: required (try 'qivk clsf --help')"},
         FailureCase{"unknown_machine", "nc -m DMU-999 prog.nc", 2, "qivk nc: -m 'DMU-999': no such machine; 'qivk machines' lists them (try 'qivk nc --help')"},
         FailureCase{"no_file", "nc -m 2", 2, "qivk nc: FILE: required (try 'qivk nc --help')"},
@@ -161,7 +170,7 @@ TEST_F(qivk_convert, stdout_full_is_a_failure) {
     if (portable::FULL_DEVICE == nullptr) GTEST_SKIP() << "no device that refuses writes on this platform";
     Outcome r = qivk(dir, "nc -m 2 prog.nc -o -", "/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "qivk nc: writing failed for 'standard output': No space left on device\n");
+    EXPECT_EQ(r.err, "Ошибка записи в файл:\n - \nОшибка работы с файлом.\n Код ошибки=-3 \n Расчет прерван....\n");
 }
 
 TEST_F(qivk_convert, file_after_double_dash_may_start_with_a_dash) {
@@ -239,7 +248,7 @@ TEST_F(cyrillic_folder, failure_text_on_standard_error_names_the_path_readably) 
 TEST_F(cyrillic_folder, qivk_clsf_names_the_file_by_its_own_name) {
     Outcome r = qivk(dir, "clsf -m 2 Детали/деталь.cls");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scratch_masked(r.out), "Файл  ->\n @SCRATCH@/деталь.cls.log \n создан ... \n Число просмотренных строк =35 \n");
+    EXPECT_EQ(r.out, "Файл  ->\n Детали/деталь.cls.log \n создан ... \n Число просмотренных строк =35 \n");
     EXPECT_EQ(read_bytes(portable_path(folder + "/деталь.cls.log")), portable::as_written(golden("clsf/variaxis_630/expected.log")));
 }
 

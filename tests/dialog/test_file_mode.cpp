@@ -1,14 +1,17 @@
 // The host-facing part of the file mode: the settings it reads for the converters (threads, the
-// header's date) and the failure texts it writes on standard error.
+// header's date), where the copy goes, and the failure texts it writes on standard error.
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
 #include "support/portable.h"
 #include "cp1251.h"
 #include "file_mode.h"
@@ -88,5 +91,29 @@ TEST_F(file_mode_failures, failed_write) {
     EXPECT_EQ(box, "Ошибка работы с файлом.\n Код ошибки=-3 \n Расчет прерван....\n");
 }
 #endif
+
+// QIV_COPY_PATH moves the copy; the box names it as given, and nothing else appears beside it.
+TEST_F(file_mode_failures, copy_path_names_where_the_copy_goes) {
+    const std::string elsewhere = (scratch / "elsewhere.txt").string();
+    portable::set_env("QIV_COPY_PATH", elsewhere);
+    const auto [err, box] = convert("p.cls");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(box, "Файл  ->\n " + elsewhere + " \n создан ... \n Число просмотренных строк =1 \n");
+    EXPECT_EQ(support::names_in(scratch), (std::vector<std::string>{"elsewhere.txt", "p.cls"}));
+    portable::unset_env("QIV_COPY_PATH");
+}
+
+// Renaming a copy onto the input would replace it, whatever name the setting gives it.
+TEST_F(file_mode_failures, copy_path_that_is_the_input_is_refused) {
+    fs::create_directory(scratch / "sub");
+    const std::string input_again = (scratch / "sub" / ".." / "p.cls").string();
+    portable::set_env("QIV_COPY_PATH", input_again);
+    const auto [err, box] = convert("p.cls");
+    EXPECT_EQ(err, as_written_by_the_module("Невозможно открыть файл:\n " + input_again + " \n на 'запись' \n"));
+    EXPECT_EQ(box, "Ошибка работы с файлом.\n Код ошибки=-2 \n Расчет прерван....\n");
+    std::ifstream in((scratch / "p.cls").string());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "GOTO/1,2,3,0,0,1\n");
+    portable::unset_env("QIV_COPY_PATH");
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +23,13 @@ void write_bytes(const fs::path& path, const std::string& bytes) {
 }
 
 std::string read_text(const fs::path& path) { return portable::as_text(read_bytes(path)); }
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 fs::path source_dir() { return fs::path(QIV_SOURCE_DIR); }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -17,6 +18,9 @@ void write_bytes(const fs::path& path, const std::string& bytes);
 
 // A text-mode writer's file with the platform's CR LF read as LF.
 std::string read_text(const fs::path& path);
+
+// The names of what a folder holds, sorted: to show what a run left behind.
+std::vector<std::string> names_in(const fs::path& folder);
 
 // The source tree this test was built from: golden files, the dialog file, examples.
 fs::path source_dir();

@@ -24,6 +24,19 @@ bool read_all(const std::filesystem::path& path, std::string& bytes);
 // A platform path as UTF-8 text, for messages.
 std::string utf8_text(const std::filesystem::path& path);
 
+// The copy path (QIV_COPY_PATH) that names the process's standard output.
+inline constexpr const char* STANDARD_OUTPUT = "-";
+
+// Where a copy meant for destination is written: the file itself, or the file it links to; and
+// the temporary file it is written into until it is complete, in that file's own folder (renaming
+// it into place replaces the file at once) under a name unique to this process (so that whoever
+// cleans up after an interrupted run, qivk's signal handlers, finds the name the module writes).
+struct CopyTarget {
+    std::filesystem::path file;
+    std::filesystem::path temporary;
+};
+CopyTarget copy_target(const std::filesystem::path& destination);
+
 }  // namespace host_path
 
 #endif
