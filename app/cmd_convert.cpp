@@ -141,6 +141,10 @@ bool run_file_mode(const FileCommand& cmd, const Request& req, const std::string
         std::fprintf(stderr, "%s: %s\n", cmd.name, error.empty() ? record.error.c_str() : error.c_str());
         return false;
     }
+    if (record.dialogs_run == 0) {
+        std::fprintf(stderr, "%s: %s\n", cmd.name, session_failure(record).c_str());
+        return false;
+    }
     return true;
 }
 

@@ -219,10 +219,12 @@ TEST(qivk_json, one_calculation_gives_listing_messages_and_fields) {
               std::string::npos);
 }
 
-// The module that cannot find or read its dialog file calculates nothing: that is a failure,
-// as in qivk dialog and qivk clsf.
+// The module that cannot find or read its dialog file calculates and converts nothing: that is
+// a failure, said in one line, as in qivk dialog.
 TEST(qivk_module, one_calculation_fails_when_the_module_cannot_start) {
     Scratch scratch;
+    const std::string part = (scratch.path / "part.cls").string();
+    std::ofstream(part) << "GOTO/1,2,3,0,0,1\n";
     const fs::path malformed = scratch.path / "malformed";
     fs::create_directories(malformed / "application");
     std::ofstream(malformed / "application" / "qiv_kinematics.dlg") << "dialog x\nbogus LINE 1 - nothing\n";
@@ -234,6 +236,8 @@ TEST(qivk_module, one_calculation_fails_when_the_module_cannot_start) {
             {"angles", "-m", "2", "0", "0", "1"},
             {"vector", "-m", "2", "0", "0", "0"},
             {"line", "-m", "2", "--to", "angles", "0 0 1"},
+            {"clsf", "-m", "2", part, "-o", "-"},
+            {"nc", "-m", "2", part, "-o", "-"},
         };
         for (const auto& args : calls) {
             SCOPED_TRACE(folder.filename().string() + " " + args[0]);
