@@ -209,6 +209,7 @@ TEST_F(qivk_interrupted, standard_output_is_streamed) {
 
 // A conversion needs no TMPDIR at all, and leaves nothing but its copy, whether it succeeds or fails.
 TEST_F(qivk_interrupted, no_temporary_folder_is_needed) {
+    if (support::under_valgrind()) GTEST_SKIP() << "Valgrind itself needs TMPDIR for the programs it traces";
     struct Case {
         std::vector<std::string> args;
         bool converted;

@@ -56,11 +56,7 @@ inline bool read_png(const std::filesystem::path& path, Image& out) {
     return ok;
 }
 
-// Chromium is not started inside Valgrind.
-inline bool under_valgrind() {
-    const char* preload = std::getenv("LD_PRELOAD");
-    return preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos;
-}
+using support::under_valgrind;  // Chromium is not started inside Valgrind
 
 // tests/report/render-page on page, at 1400 x 1000: 0 when png was made, 77 when Chromium cannot
 // run here (the test skips, saying why with run.err).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -174,6 +176,11 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
         r.err = portable::as_text(r.err);
     }
     return r;
+}
+
+bool under_valgrind() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos;
 }
 
 }  // namespace support

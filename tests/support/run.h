@@ -28,6 +28,10 @@ struct RunOptions {
     int time_limit_seconds = TIME_LIMIT_SECONDS;
 };
 
+// The test runs under Valgrind (scripts/valgrind-tests), which needs a usable TMPDIR for every
+// program it traces and would start a browser inside itself.
+bool under_valgrind();
+
 Outcome run_program(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
 
 }  // namespace support
