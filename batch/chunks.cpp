@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -24,7 +25,7 @@ static_assert(CHUNK_LINES >= 1, "a chunk must hold a line end");
 
 // Where text[0, size) is cut so that at most limit line ends come before the cut: just behind
 // the limit-th LF (full), else just behind the last one, 0 when there is none. This is the one
-// pass the reader makes over the bytes, so it looks at 16 of them at a time where it can.
+// pass the reader makes over the bytes, so it looks at 64 of them at a time where it can.
 struct LineCut {
     std::size_t at = 0;
     bool full = false;
@@ -32,13 +33,21 @@ struct LineCut {
 
 LineCut cut_at_line_end(const char* text, std::size_t size, std::size_t limit) {
     LineCut cut;
+    if (size <= limit) {  // the limit cannot be reached: only the last line end matters
+        for (std::size_t at = size; at > 0; --at)
+            if (text[at - 1] == '\n') return {at, false};
+        return cut;
+    }
     std::size_t count = 0;
     std::size_t at = 0;
 #if defined(__SSE2__) && !defined(QIV_PORTABLE_LINE_SCAN)
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; at + 16 <= size; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    const auto line_ends = [&](std::size_t from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
+    };
+    for (; at + 64 <= size; at += 64) {
+        std::uint64_t mask = line_ends(at) | line_ends(at + 16) << 16 | line_ends(at + 32) << 32 | line_ends(at + 48) << 48;
         if (mask == 0) continue;
         const std::size_t here = static_cast<std::size_t>(std::popcount(mask));
         if (count + here >= limit) {
@@ -46,7 +55,7 @@ LineCut cut_at_line_end(const char* text, std::size_t size, std::size_t limit) {
             return {at + static_cast<std::size_t>(std::countr_zero(mask)) + 1, true};
         }
         count += here;
-        cut.at = at + static_cast<std::size_t>(31 - std::countl_zero(mask)) + 1;
+        cut.at = at + static_cast<std::size_t>(63 - std::countl_zero(mask)) + 1;
     }
 #endif
     for (; at < size; ++at) {
@@ -74,9 +83,12 @@ struct ChunkReader {
     std::size_t rest_size = 0;
     bool at_end = false;
     bool cr_held = false;  // a CR that ended the last read, kept out until the next byte is known
+    // Line ends per chunk at most. One chunk alone stays within memory whatever it holds, so
+    // the serial run has no limit and the reader no count to make.
+    std::size_t line_limit = CHUNK_LINES;
 };
 
-// Points chunk at the next whole pieces of input, at most CHUNK_LINES line ends; false at the end.
+// Points chunk at the next whole pieces of input, at most line_limit line ends; false at the end.
 bool next_chunk(ChunkReader& r, Chunk& chunk) {
     if (!chunk.storage) chunk.storage = std::make_unique<char[]>(READ_BLOCK_SIZE);
     char* buffer = chunk.storage.get();
@@ -99,7 +111,7 @@ bool next_chunk(ChunkReader& r, Chunk& chunk) {
         }
     }
     if (size == 0) return false;
-    const LineCut line_cut = cut_at_line_end(buffer, size, CHUNK_LINES);
+    const LineCut line_cut = cut_at_line_end(buffer, size, r.line_limit);
     std::size_t cut = line_cut.at;
     if (!line_cut.full) {
         // No line end follows: the rest is whole pieces of one line, but for its last few bytes.
@@ -329,5 +341,9 @@ int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkStep
 int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps) {
     ChunkReader reader{input};
     const int workers = std::min(jobs, MAX_WORKERS);
-    return workers <= 1 ? run_serial(reader, output, steps) : run_parallel(reader, output, workers, steps);
+    if (workers <= 1) {
+        reader.line_limit = READ_BLOCK_SIZE;
+        return run_serial(reader, output, steps);
+    }
+    return run_parallel(reader, output, workers, steps);
 }
