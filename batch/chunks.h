@@ -13,7 +13,7 @@
 
 // Bytes of input a chunk holds at most; each chunk's text is read straight into its own buffer.
 #ifndef QIV_READ_BLOCK_SIZE
-#define QIV_READ_BLOCK_SIZE (64 << 10)
+#define QIV_READ_BLOCK_SIZE (128 << 10)
 #endif
 // Line ends a chunk holds at most. A chunk of n bytes then holds at most CHUNK_LINES +
 // n / (LINE_PIECE_SIZE - 1) + 1 pieces, so that a run of short lines, which costs the converters
