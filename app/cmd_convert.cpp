@@ -86,8 +86,9 @@ int parse_arguments(const FileCommand& cmd, int argc, char** argv, Arguments& ar
         "itself); '-': to standard output, the summary then goes to\n"
         "standard error");
     CLI::Option* jobs = grammar.option("-j,--jobs", args.jobs, "N",
-        "convert on N threads (default: QIV_JOBS, else all cores;\n"
-        "1: one thread, streaming); the copy is the same whatever N is");
+        "convert on N threads (default: QIV_JOBS, else one fewer than\n"
+        "the cores from 3 cores on; 1: one thread, streaming); the copy\n"
+        "is the same whatever N is");
     grammar.operands(args.files, "FILE", std::string("the input, ") + cmd.input_kind);
     grammar.footer(FOOTER);
     if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;

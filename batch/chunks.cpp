@@ -1,7 +1,9 @@
 #include "chunks.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -12,65 +14,116 @@
 
 #include "convert.h"
 
+#if defined(__SSE2__) && !defined(QIV_PORTABLE_LINE_SCAN)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Room for a whole block behind the rest of a piece that did not fit in the one before.
-constexpr std::size_t READ_BUFFER_SIZE = READ_BLOCK_SIZE + LINE_PIECE_SIZE;
-static_assert(READ_BLOCK_SIZE >= LINE_PIECE_SIZE, "a read block must hold a whole piece");
+static_assert(READ_BLOCK_SIZE >= LINE_PIECE_SIZE, "a chunk must hold a whole piece");
+static_assert(CHUNK_LINES >= 1, "a chunk must hold a line end");
 
-struct BlockReader {
-    std::FILE* input;
-    std::unique_ptr<char[]> buffer;
-    std::size_t begin = 0;  // unread text is buffer[begin, end)
-    std::size_t end = 0;
-    bool at_end = false;
-    bool cr_held = false;  // a CR that ended the last block, kept out until the next byte is known
+// Where text[0, size) is cut so that at most limit line ends come before the cut: just behind
+// the limit-th LF (full), else just behind the last one, 0 when there is none. This is the one
+// pass the reader makes over the bytes, so it looks at 64 of them at a time where it can.
+struct LineCut {
+    std::size_t at = 0;
+    bool full = false;
 };
 
-// Moves the unread rest to the front and fills the buffer behind it.
-void refill(BlockReader& r) {
-    char* buffer = r.buffer.get();
-    std::memmove(buffer, buffer + r.begin, r.end - r.begin);
-    r.end -= r.begin;
-    r.begin = 0;
-    const std::size_t fresh = r.end;
-    if (r.cr_held) buffer[r.end++] = '\r';
-    r.cr_held = false;
-    const std::size_t wanted = READ_BUFFER_SIZE - r.end;
-    const std::size_t got = std::fread(buffer + r.end, 1, wanted, r.input);
-    r.end += got;
-    if (got < wanted) r.at_end = true;  // end of input or a read error; the caller asks ferror
-    if (TEXT_MODE_DROPS_CR) {
-        r.end = fresh + drop_cr_before_lf(buffer + fresh, r.end - fresh);
-        if (!r.at_end && r.end > fresh && buffer[r.end - 1] == '\r') {
-            r.cr_held = true;
-            --r.end;
+LineCut cut_at_line_end(const char* text, std::size_t size, std::size_t limit) {
+    LineCut cut;
+    if (size <= limit) {  // the limit cannot be reached: only the last line end matters
+        for (std::size_t at = size; at > 0; --at)
+            if (text[at - 1] == '\n') return {at, false};
+        return cut;
+    }
+    std::size_t count = 0;
+    std::size_t at = 0;
+#if defined(__SSE2__) && !defined(QIV_PORTABLE_LINE_SCAN)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto line_ends = [&](std::size_t from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
+    };
+    for (; at + 64 <= size; at += 64) {
+        std::uint64_t mask = line_ends(at) | line_ends(at + 16) << 16 | line_ends(at + 32) << 32 | line_ends(at + 48) << 48;
+        if (mask == 0) continue;
+        const std::size_t here = static_cast<std::size_t>(std::popcount(mask));
+        if (count + here >= limit) {
+            for (std::size_t left = limit - count; --left > 0;) mask &= mask - 1;
+            return {at + static_cast<std::size_t>(std::countr_zero(mask)) + 1, true};
+        }
+        count += here;
+        cut.at = at + static_cast<std::size_t>(63 - std::countl_zero(mask)) + 1;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (text[at] != '\n') continue;
+        cut.at = at + 1;
+        if (++count == limit) {
+            cut.full = true;
+            return cut;
         }
     }
+    return cut;
 }
 
-// Points chunk at up to CHUNK_PIECES whole pieces of the reader's buffer; false at the end.
-bool next_chunk(BlockReader& r, Chunk& chunk) {
-    for (;;) {
-        const char* buffer = r.buffer.get();
-        std::size_t at = r.begin;
-        int pieces = 0;
-        while (static_cast<std::size_t>(pieces) < CHUNK_PIECES) {
-            std::size_t length = piece_length(buffer + at, r.end - at, r.at_end);
-            if (length == 0) break;
-            at += length;
-            ++pieces;
+int count_pieces(const char* text, std::size_t size) {
+    int pieces = 0;
+    for (std::size_t at = 0; at < size; ++pieces) at += piece_length(text + at, size - at, true);
+    return pieces;
+}
+
+// Fills chunks with whole pieces of the input, each read into the chunk's own buffer; what
+// follows the last whole piece (or the chunk's last line end) waits in rest for the next chunk.
+struct ChunkReader {
+    std::FILE* input;
+    std::unique_ptr<char[]> rest = std::make_unique<char[]>(READ_BLOCK_SIZE);
+    std::size_t rest_size = 0;
+    bool at_end = false;
+    bool cr_held = false;  // a CR that ended the last read, kept out until the next byte is known
+    // Line ends per chunk at most. One chunk alone stays within memory whatever it holds, so
+    // the serial run has no limit and the reader no count to make.
+    std::size_t line_limit = CHUNK_LINES;
+};
+
+// Points chunk at the next whole pieces of input, at most line_limit line ends; false at the end.
+bool next_chunk(ChunkReader& r, Chunk& chunk) {
+    if (!chunk.storage) chunk.storage = std::make_unique<char[]>(READ_BLOCK_SIZE);
+    char* buffer = chunk.storage.get();
+    std::memcpy(buffer, r.rest.get(), r.rest_size);
+    std::size_t size = r.rest_size;
+    const std::size_t fresh = size;
+    if (!r.at_end) {
+        if (r.cr_held) buffer[size++] = '\r';
+        r.cr_held = false;
+        const std::size_t wanted = READ_BLOCK_SIZE - size;
+        const std::size_t got = std::fread(buffer + size, 1, wanted, r.input);
+        size += got;
+        if (got < wanted) r.at_end = true;  // end of input or a read error; the caller asks ferror
+        if (TEXT_MODE_DROPS_CR) {
+            size = fresh + drop_cr_before_lf(buffer + fresh, size - fresh);
+            if (!r.at_end && size > fresh && buffer[size - 1] == '\r') {
+                r.cr_held = true;
+                --size;
+            }
         }
-        if (pieces > 0) {
-            chunk.text = buffer + r.begin;
-            chunk.size = at - r.begin;
-            chunk.pieces = pieces;
-            r.begin = at;
-            return true;
-        }
-        if (r.at_end) return false;
-        refill(r);
     }
+    if (size == 0) return false;
+    const LineCut line_cut = cut_at_line_end(buffer, size, r.line_limit);
+    std::size_t cut = line_cut.at;
+    if (!line_cut.full) {
+        // No line end follows: the rest is whole pieces of one line, but for its last few bytes.
+        constexpr std::size_t longest = LINE_PIECE_SIZE - 1;
+        cut = r.at_end ? size : cut + (size - cut) / longest * longest;
+    }
+    r.rest_size = size - cut;
+    std::memcpy(r.rest.get(), buffer + cut, r.rest_size);
+    chunk.text = buffer;
+    chunk.size = cut;
+    chunk.out.size = 0;
+    return true;
 }
 
 bool write_out(const Chunk& chunk, std::FILE* output) {
@@ -87,12 +140,17 @@ void run_step(const std::function<void(Chunk&)>& step, Chunk& chunk) {
     if (step) step(chunk);
 }
 
-int run_serial(BlockReader& r, std::FILE* output, const ChunkSteps& steps) {
+// The pieces are counted where the first step runs, so that the reader never looks at them.
+void count_then_first(const ChunkSteps& steps, Chunk& chunk) {
+    chunk.pieces = count_pieces(chunk.text, chunk.size);
+    run_step(steps.first, chunk);
+}
+
+int run_serial(ChunkReader& r, std::FILE* output, const ChunkSteps& steps) {
     Chunk chunk;
     long long pieces = 0;
     while (next_chunk(r, chunk)) {
-        chunk.out.size = 0;
-        run_step(steps.first, chunk);
+        count_then_first(steps, chunk);
         run_step(steps.in_order, chunk);
         run_step(steps.last, chunk);
         if (!write_out(chunk, output)) return CONVERT_WRITE_FAILED;
@@ -224,7 +282,7 @@ void write_in_order(Pipeline& p, std::FILE* output) {
 // The calling thread reads, the workers run the first and last steps, one thread the in-order
 // steps and one more writes, so that reading, converting and writing (for the most part the
 // system copying bytes) overlap.
-int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkSteps& steps) {
+int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkSteps& steps) {
     WorkQueue queue;
     Pipeline p;
     std::vector<std::thread> threads;
@@ -232,6 +290,7 @@ int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkStep
     std::thread orderer(order, std::ref(p), std::ref(queue), std::cref(steps));
     std::thread writer(write_in_order, std::ref(p), output);
 
+    const std::function<void(Chunk&)> first = [&steps](Chunk& chunk) { count_then_first(steps, chunk); };
     const int limit = std::min(2 * workers, MAX_CHUNKS_IN_FLIGHT);
     for (;;) {
         std::unique_ptr<Chunk> chunk;
@@ -254,10 +313,7 @@ int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkStep
             --p.out;
             break;
         }
-        chunk->storage.assign(chunk->text, chunk->text + chunk->size);
-        chunk->text = chunk->storage.data();
-        chunk->out.size = 0;
-        std::future<void> first_done = submit(queue, steps.first, *chunk, Urgency::later);
+        std::future<void> first_done = submit(queue, first, *chunk, Urgency::later);
         {
             std::lock_guard<std::mutex> hold(p.lock);
             p.to_order.push_back(InFlight{std::move(chunk), std::move(first_done)});
@@ -283,7 +339,11 @@ int run_parallel(BlockReader& r, std::FILE* output, int workers, const ChunkStep
 }  // namespace
 
 int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps) {
-    BlockReader reader{input, std::make_unique<char[]>(READ_BUFFER_SIZE)};
+    ChunkReader reader{input};
     const int workers = std::min(jobs, MAX_WORKERS);
-    return workers <= 1 ? run_serial(reader, output, steps) : run_parallel(reader, output, workers, steps);
+    if (workers <= 1) {
+        reader.line_limit = READ_BLOCK_SIZE;
+        return run_serial(reader, output, steps);
+    }
+    return run_parallel(reader, output, workers, steps);
 }

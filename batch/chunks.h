@@ -7,22 +7,22 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "convert_common.h"
 
-// Bytes asked of the input at a time.
+// Bytes of input a chunk holds at most; each chunk's text is read straight into its own buffer.
 #ifndef QIV_READ_BLOCK_SIZE
-#define QIV_READ_BLOCK_SIZE (1 << 20)
+#define QIV_READ_BLOCK_SIZE (128 << 10)
 #endif
-// Pieces per chunk: few enough that the chunks in flight stay well within memory (a piece and
-// its annotation take at most a few hundred bytes), many enough that handing chunks between
-// threads costs little.
-#ifndef QIV_CHUNK_PIECES
-#define QIV_CHUNK_PIECES 2048
+// Line ends a chunk holds at most. A chunk of n bytes then holds at most CHUNK_LINES +
+// n / (LINE_PIECE_SIZE - 1) + 1 pieces, so that a run of short lines, which costs the converters
+// far more memory per byte than it takes in the input, stays within memory too.
+#ifndef QIV_CHUNK_LINES
+#define QIV_CHUNK_LINES 4096
 #endif
 inline constexpr std::size_t READ_BLOCK_SIZE = QIV_READ_BLOCK_SIZE;
-inline constexpr std::size_t CHUNK_PIECES = QIV_CHUNK_PIECES;
+inline constexpr std::size_t CHUNK_LINES = QIV_CHUNK_LINES;
 inline constexpr int MAX_CHUNKS_IN_FLIGHT = 32;
 inline constexpr int MAX_WORKERS = MAX_CHUNKS_IN_FLIGHT;
 
@@ -32,9 +32,9 @@ struct Chunk {
     int slot = 0;
     const char* text = nullptr;  // whole pieces, as fgets would return them one by one
     std::size_t size = 0;
-    std::vector<char> storage;  // holds text when the chunk is handed to another thread
-    OutputBuffer out;           // what the chunk's pieces convert to
-    int pieces = 0;
+    std::unique_ptr<char[]> storage;  // holds text
+    OutputBuffer out;                 // what the chunk's pieces convert to
+    int pieces = 0;                   // counted before the first step
 };
 
 // What a conversion does with each chunk: first on any thread, then in_order, one chunk after

@@ -151,8 +151,13 @@ void echo_to_listing(const std::string& output, const char* prefix, int directio
 int conversion_jobs(const char* setting) {
     long long n = 0;
     if (whole_number(setting, n) && n >= 1 && n <= INT_MAX) return static_cast<int>(n);
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 1 ? static_cast<int>(cores) : 1;
+    return default_conversion_jobs(std::thread::hardware_concurrency());
+}
+
+int default_conversion_jobs(unsigned cores) {
+    if (cores < 1) return 1;
+    const unsigned jobs = cores >= 3 ? cores - 1 : cores;
+    return jobs < INT_MAX ? static_cast<int>(jobs) : INT_MAX;
 }
 
 std::string header_date_text(const char* source_date_epoch, std::time_t now) {

@@ -155,6 +155,30 @@ TEST(differential, carriage_returns_across_read_blocks) {
     }
 }
 
+// Lines so short that a chunk fills with line ends before it fills with bytes, with lines of
+// every length around a piece's between them and one long line that runs on through several
+// chunks: the cuts at the line-end limit and inside the long line fall between whole pieces.
+TEST(differential, runs_of_short_lines_and_a_long_line_across_chunks) {
+    std::string clsf;
+    std::string nc;
+    for (int n = 0; n < 40000; ++n) {
+        const std::string pad(static_cast<std::size_t>(n % 997 == 0 ? n % 300 : 0), n % 2 ? ' ' : ',');
+        clsf += n % 3 == 0 ? "GOTO/1,2,3,0,0,1" + pad + "\n" : n % 3 == 1 ? "\n" : "$$\r\n";
+        nc += n % 3 == 0 ? "A" + std::to_string(n % 90) + pad + "\n" : n % 3 == 1 ? "\n" : "B\r\n";
+        if (n == 20000) {
+            clsf += std::string(300000, 'L') + "\n";
+            nc += std::string(300000, 'L') + "\n";
+        }
+    }
+    Scratch dir;
+    for (bool is_clsf : {true, false}) {
+        SCOPED_TRACE(is_clsf ? "clsf" : "nc");
+        int count = 0;
+        converted_alike(dir, is_clsf, 0, is_clsf ? clsf : nc, count);
+        EXPECT_GT(count, 40000 + 300000 / 127);
+    }
+}
+
 // Where the text mode drops the CR of a CR LF, it is gone before the pieces are cut: a line of
 // 126 characters with CR LF is one piece there and two elsewhere. Other CRs stay everywhere.
 TEST(differential, carriage_return_before_line_feed_as_the_text_mode_reads_it) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,14 +22,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(file_mode_settings, jobs_from_a_whole_number_else_every_core) {
+TEST(file_mode_settings, jobs_from_a_whole_number_else_the_default_for_the_cores) {
     EXPECT_EQ(conversion_jobs("3"), 3);
     EXPECT_EQ(conversion_jobs("1"), 1);
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int every_core = cores >= 1 ? static_cast<int>(cores) : 1;
+    const int by_default = default_conversion_jobs(std::thread::hardware_concurrency());
     for (const char* invalid : {"0", "-2", "two", "3x", "", "99999999999999999999"})
-        EXPECT_EQ(conversion_jobs(invalid), every_core) << invalid;
-    EXPECT_EQ(conversion_jobs(nullptr), every_core);
+        EXPECT_EQ(conversion_jobs(invalid), by_default) << invalid;
+    EXPECT_EQ(conversion_jobs(nullptr), by_default);
+}
+
+// A core is left to the reading, ordering and writing threads once there are cores to spare.
+TEST(file_mode_settings, default_jobs_leave_a_core_from_three_cores_on) {
+    const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {15, 14}, {64, 63}};
+    for (const auto& [cores, jobs] : cases) EXPECT_EQ(default_conversion_jobs(cores), jobs) << cores;
 }
 
 TEST(file_mode_settings, date_from_the_epoch_in_utc_whatever_the_zone) {
