@@ -146,10 +146,14 @@ protected:
         EXPECT_EQ(names_in(dir.path), expected);
         EXPECT_EQ(read_bytes(dir / "old.log"), "the copy of an earlier run\n");
     }
+    // A temporary file of qivk's own. Under Valgrind the traced program starts with a moment in
+    // which Valgrind's own files (valgrind_proc_PID_...) sit in TMPDIR; a signal sent then is one
+    // that Valgrind, not qivk, fails to clean up after, so they do not count as qivk having started.
     bool temporary_anywhere() {
         for (const fs::path& folder : {dir.path, dir / "tmp"})
             for (const auto& entry : fs::directory_iterator(folder)) {
                 const std::string name = entry.path().filename().string();
+                if (name.starts_with("valgrind_proc_")) continue;
                 if (name != "big.cls" && name != "old.log" && name != "tmp" && name != "tmp.err") return true;
             }
         return false;
