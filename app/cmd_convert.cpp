@@ -181,8 +181,15 @@ int prepare_destination(const FileCommand& cmd, const std::string& destination) 
     remove_when_interrupted(temporary);
     std::FILE* probe = host_path::open(temporary, "wb");
     const int refused = errno;
+    if (probe != nullptr) {
+        // The module creates the temporary file anew: opening an existing one would truncate it,
+        // and a file system such as ext4 then writes the whole copy out to disk when it is closed.
+        std::fclose(probe);
+        fs::remove(temporary, error);
+        return 0;
+    }
     // A folder that takes no new file: the module writes a writable destination in place.
-    if (probe == nullptr && fs::exists(status)) probe = host_path::open(native, "r+b");
+    if (fs::exists(status)) probe = host_path::open(native, "r+b");
     if (probe == nullptr) return file_error(cmd, "cannot write", destination, refused);
     std::fclose(probe);
     return 0;

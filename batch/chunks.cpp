@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,12 @@
 
 #if defined(__SSE2__) && !defined(QIV_PORTABLE_LINE_SCAN)
 #include <emmintrin.h>
+#endif
+#if !defined(_WIN32)
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -126,8 +133,50 @@ bool next_chunk(ChunkReader& r, Chunk& chunk) {
     return true;
 }
 
+// Chunks' outputs the writer hands to the system in one write at most: file systems such as ext4
+// take a write of a megabyte or more in larger pages, at less cost per byte.
+constexpr std::size_t GATHERED_WRITE_SIZE = 1 << 20;
+constexpr int MAX_GATHERED_CHUNKS = 16;
+
+// Writes the outputs of count chunks, in this order. Where the system has a gathering write the
+// stream is flushed and the outputs go to its file in one call, without a copy into the stream's
+// buffer; elsewhere (and on Windows, where a text-mode stream changes the bytes) through the stream.
+bool write_outputs(const Chunk* const* chunks, int count, std::FILE* output) {
+#if defined(_WIN32)
+    for (int n = 0; n < count; ++n)
+        if (std::fwrite(chunks[n]->out.data.get(), 1, chunks[n]->out.size, output) != chunks[n]->out.size) return false;
+    return true;
+#else
+    if (std::fflush(output) != 0) return false;
+    iovec parts[MAX_GATHERED_CHUNKS];
+    int first = 0;
+    int end = 0;
+    for (int n = 0; n < count; ++n)
+        if (chunks[n]->out.size > 0) parts[end++] = {chunks[n]->out.data.get(), chunks[n]->out.size};
+    while (first < end) {
+        const ssize_t written = ::writev(fileno(output), parts + first, end - first);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // A pipe may take part of it: go on behind what it took.
+        for (std::size_t left = static_cast<std::size_t>(written); left > 0 && first < end;) {
+            if (left < parts[first].iov_len) {
+                parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+                parts[first].iov_len -= left;
+                left = 0;
+            } else {
+                left -= parts[first++].iov_len;
+            }
+        }
+    }
+    return true;
+#endif
+}
+
 bool write_out(const Chunk& chunk, std::FILE* output) {
-    return std::fwrite(chunk.out.data.get(), 1, chunk.out.size, output) == chunk.out.size;
+    const Chunk* const chunks[] = {&chunk};
+    return write_outputs(chunks, 1, output);
 }
 
 int finish(long long pieces, bool write_failed, std::FILE* input) {
@@ -260,20 +309,39 @@ void order(Pipeline& p, WorkQueue& queue, const ChunkSteps& steps) {
     p.to_write_grown.notify_one();
 }
 
+// Behind the oldest chunk, the ones that follow it and are ready to be written, while they add
+// up to less than a gathered write.
+int take_ready(Pipeline& p, InFlight* gathered, std::size_t size) {
+    int count = 1;
+    std::lock_guard<std::mutex> hold(p.lock);
+    while (count < MAX_GATHERED_CHUNKS && size < GATHERED_WRITE_SIZE && !p.to_write.empty() &&
+           p.to_write.front().done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        size += p.to_write.front().chunk->out.size;
+        gathered[count++] = std::move(p.to_write.front());
+        p.to_write.pop_front();
+    }
+    return count;
+}
+
 // After a failed write the chunks still come back, so that every one passes its in-order step;
 // their output is dropped.
 void write_in_order(Pipeline& p, std::FILE* output) {
     bool failed = false;
-    InFlight chunk;
-    while (take_oldest(p, p.to_write, p.to_write_grown, p.ordering_done, chunk)) {
-        chunk.done.wait();
-        if (!failed && !write_out(*chunk.chunk, output)) failed = true;
+    InFlight gathered[MAX_GATHERED_CHUNKS];
+    while (take_oldest(p, p.to_write, p.to_write_grown, p.ordering_done, gathered[0])) {
+        gathered[0].done.wait();
+        const int count = take_ready(p, gathered, gathered[0].chunk->out.size);
+        const Chunk* chunks[MAX_GATHERED_CHUNKS];
+        for (int n = 0; n < count; ++n) chunks[n] = gathered[n].chunk.get();
+        if (!failed && !write_outputs(chunks, count, output)) failed = true;
         {
             std::lock_guard<std::mutex> hold(p.lock);
             p.write_failed = failed;
-            p.pieces += chunk.chunk->pieces;
-            p.spare.push_back(std::move(chunk.chunk));
-            --p.out;
+            for (int n = 0; n < count; ++n) {
+                p.pieces += gathered[n].chunk->pieces;
+                p.spare.push_back(std::move(gathered[n].chunk));
+                --p.out;
+            }
         }
         p.chunk_back.notify_one();
     }
@@ -337,6 +405,10 @@ int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkStep
 }
 
 }  // namespace
+
+void reserve_chunk_output(Chunk& chunk, std::size_t growth) {
+    output_room(chunk.out, chunk.size + static_cast<std::size_t>(chunk.pieces) * growth);
+}
 
 int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps) {
     ChunkReader reader{input};

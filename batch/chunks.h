@@ -46,6 +46,10 @@ struct ChunkSteps {
     std::function<void(Chunk&)> last;
 };
 
+// Makes room at once for the whole output of a chunk whose pieces each grow by at most growth
+// bytes, so that the output is not grown on the way (each time copied, and fresh pages touched).
+void reserve_chunk_output(Chunk& chunk, std::size_t growth);
+
 // Runs the steps over every chunk of input, on jobs threads besides the reading and writing
 // ones (1 or less: everything on this thread), and writes the chunks' output to output in input
 // order. Returns the count of pieces, or CONVERT_INPUT_FAILED or CONVERT_WRITE_FAILED; output is

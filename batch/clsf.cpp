@@ -153,6 +153,7 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
     AngleSet& angles = result.angles;
     const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
     const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
+    reserve_chunk_output(chunk, ANNOTATION_SIZE);
     for (std::size_t at = 0; at < chunk.size;) {
         const char* piece = chunk.text + at;
         const std::size_t length = piece_length(piece, chunk.size - at, true);

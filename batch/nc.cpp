@@ -229,6 +229,7 @@ void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
 void write_chunk_lines(int kinematic_type, int direction, Chunk& chunk, const std::vector<LineWords>& lines) {
     const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
     AngleSet angles{};
+    reserve_chunk_output(chunk, ANNOTATION_SIZE);
     for (const LineWords& line : lines) {
         for (int n = 0; n < AXIS_COUNT; ++n) angles.slot[n] = line.angle[n];
         ToolAxis axis{};
