@@ -147,12 +147,14 @@ bool write_outputs(const Chunk* const* chunks, int count, std::FILE* output) {
         if (std::fwrite(chunks[n]->out.data.get(), 1, chunks[n]->out.size, output) != chunks[n]->out.size) return false;
     return true;
 #else
-    if (std::fflush(output) != 0) return false;
     iovec parts[MAX_GATHERED_CHUNKS];
     int first = 0;
     int end = 0;
     for (int n = 0; n < count; ++n)
         if (chunks[n]->out.size > 0) parts[end++] = {chunks[n]->out.data.get(), chunks[n]->out.size};
+    // Nothing to write leaves the stream alone: a reading run hands its input as the output.
+    if (end == 0) return true;
+    if (std::fflush(output) != 0) return false;
     while (first < end) {
         const ssize_t written = ::writev(fileno(output), parts + first, end - first);
         if (written < 0) {

@@ -12,6 +12,9 @@
 # QIV_BENCH_ROUNDS sets the rounds (default 7), QIV_BENCH_LINES the lines per file (default
 # 1000000), QIV_BENCH_JOBS the thread count of "all cores" (default nproc; less on a busy
 # machine), QIV_BENCH_DIR where the files go (default a new folder under /tmp, removed afterwards).
+# Every timed run writes a new copy; QIV_BENCH_REPLACE=1 has every run replace the copy of the run
+# before instead, as a user who converts a file again does (on ext4, replacing a file of 100 MB
+# costs a few tens of milliseconds of its own, which the plain formulation pays too).
 set -euo pipefail
 
 bench_name=whole-process
@@ -21,6 +24,7 @@ build=${1:-build/release}
 rounds=${QIV_BENCH_ROUNDS:-7}
 lines=${QIV_BENCH_LINES:-1000000}
 all_jobs=${QIV_BENCH_JOBS:-$(nproc)}
+replace=${QIV_BENCH_REPLACE:-0}
 generate=$build/bin/qiv_generate_input
 convert=$build/bin/qiv_convert_file
 qivk=$build/bin/qivk
@@ -84,19 +88,25 @@ summary() {
 
 max() { (($1 > $2)) && echo "$1" || echo "$2"; }
 
-echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg), $rounds rounds, all cores: -j $all_jobs"
+copies=new; ((replace)) && copies="each replacing the one before"
+echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg), $rounds rounds, all cores: -j $all_jobs, copies: $copies"
 for kind in clsf nc; do
     generate_lines "$kind"
     in_mb=$(awk -v b="$(stat -c %s "$input")" 'BEGIN { printf "%.0f", b / 1e6 }')
     plain_times= one_times= all_times=
     plain_rss=0 one_rss=0 all_rss=0
+    if ((replace)); then
+        # The copies the first round replaces.
+        bench_measure "$convert" "$kind" --reference "$kinematic_type" "$input" "$plain_output"
+        bench_measure "$qivk" "$kind" -m "$machine_row" "$input" -o "$qivk_output"
+    fi
     for ((round = 1; round <= rounds; ++round)); do
-        rm -f "$plain_output" "$qivk_output"
+        ((replace)) || rm -f "$plain_output" "$qivk_output"
         bench_measure "$convert" "$kind" --reference "$kinematic_type" "$input" "$plain_output"
         plain_times+=" $bench_seconds"
         plain_rss=$(max "$plain_rss" "$bench_rss_kb")
         for jobs in 1 "$all_jobs"; do
-            rm -f "$qivk_output"
+            ((replace)) || rm -f "$qivk_output"
             bench_measure "$qivk" "$kind" -m "$machine_row" "$input" -o "$qivk_output" -j "$jobs"
             if ((jobs == 1)); then
                 one_times+=" $bench_seconds"
