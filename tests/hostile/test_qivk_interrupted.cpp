@@ -211,6 +211,31 @@ TEST_F(qivk_interrupted, standard_output_is_streamed) {
     expect_left({});
 }
 
+// On several threads the copy reaches a reader that takes it in small pieces, with pauses, as the
+// same bytes as the copy in a file, though the writer hands several chunks over at a time.
+TEST_F(qivk_interrupted, a_slow_reader_gets_the_bytes_of_the_copy_in_a_file) {
+    std::string program;
+    for (int n = 0; n < 40000; ++n)
+        program += "N" + std::to_string(n) + (n % 7 == 0 ? " G91" : n % 7 == 3 ? " G90" : "") + " A" +
+                   std::to_string(n % 90) + ".5 C" + std::to_string(n % 360) + "\n";
+    write_bytes(dir / "prog.nc", program);
+    Outcome in_file = run_qivk(dir.path, {"nc", "-m", "2", "-j", "4", "prog.nc", "-o", "prog.log"});
+    ASSERT_EQ(in_file.status, 0) << in_file.err;
+    Background run(dir, {"nc", "-m", "2", "-j", "4", "prog.nc", "-o", "-"}, true);
+    std::string copy;
+    for (std::string piece; !(piece = run.read(4093)).empty();) {
+        copy += piece;
+        if (copy.size() % 5 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Outcome r = run.end();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(copy.size(), 1000000u);
+    EXPECT_TRUE(copy == read_bytes(dir / "prog.log")) << "the copies differ";  // a megabyte each: not shown
+    fs::remove(dir / "prog.nc");
+    fs::remove(dir / "prog.log");
+    expect_left({});
+}
+
 // A conversion needs no TMPDIR at all, and leaves nothing but its copy, whether it succeeds or fails.
 TEST_F(qivk_interrupted, no_temporary_folder_is_needed) {
     if (support::under_valgrind()) GTEST_SKIP() << "Valgrind itself needs TMPDIR for the programs it traces";
