@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "platform.h"
+#include "session.h"
 
 namespace {
 
@@ -54,8 +55,16 @@ int main(int argc, char** argv) {
         std::fputs(grammar.help().c_str(), stdout);
         return grammar.finish_output();
     }
-    for (const Command& c : commands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
+    for (const Command& c : commands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        int status = c.run(argc - 1, argv + 1);
+        // The answer stands, but a log the user asked for in a file is lost: not a success.
+        if (!system_log_failure().empty()) {
+            std::fprintf(stderr, "qivk %s: cannot write the system log %s\n", c.name, system_log_failure().c_str());
+            if (status == EXIT_DONE) status = EXIT_FAILED;
+        }
+        return status;
+    }
     if (argv[1][0] != '-') return grammar.usage_error("command", argv[1], "unknown");
     int status = EXIT_USAGE;
     if (grammar.parse(argc, argv, status)) status = grammar.usage_error("command", "missing");

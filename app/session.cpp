@@ -134,6 +134,12 @@ std::string default_module_path() {
     return locate_installation().module_folder + "/" + MODULE_NAME + MODULE_SUFFIX;
 }
 
+namespace {
+std::string first_system_log_failure;
+}  // namespace
+
+const std::string& system_log_failure() { return first_system_log_failure; }
+
 bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
                         standin::SessionRecord& record, std::string& error) {
     set_variable_default(INSTALLATION_VARIABLE, locate_installation().data_folder);
@@ -152,6 +158,7 @@ bool run_module_session(const std::string& module_path, const standin::SessionOp
         int return_code = 0;
         ufusr(parameter, &return_code, 0);
     });
+    if (first_system_log_failure.empty()) first_system_log_failure = record.syslog_failure;
     // Whatever unload policy the module asks for, this process is done with it.
     ask_unload();
     cleanup();

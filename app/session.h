@@ -29,6 +29,10 @@ std::string default_module_path();
 bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
                         standin::SessionRecord& record, std::string& error);
 
+// "FILE: why" when a session of this process could not write the system log to the file
+// QIV_SYSLOG names; empty when none failed.
+const std::string& system_log_failure();
+
 // Why a session that opened no dialog calculated nothing, with the module's own message when it
 // showed one.
 std::string session_failure(const standin::SessionRecord& record);

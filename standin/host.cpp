@@ -1,6 +1,7 @@
 // The host operations outside the dialog: bracketing, failure texts, environment, files, system
 // log, listing window, status line, message boxes and the file box; and the session around them.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,15 +137,15 @@ int UF_print_syslog(const char* text, int) {
     h.record.syslog.emplace_back(text);
     standin::emit(standin::EventKind::syslog, text);
     if (h.syslog_file.empty()) return 0;
+    errno = 0;
     std::FILE* file = std::fopen(h.syslog_file.c_str(), "ab");
     std::size_t length = std::strlen(text);
     bool written = file != nullptr && std::fwrite(text, 1, length, file) == length &&
                    (length > 0 && text[length - 1] == '\n' ? true : std::fputc('\n', file) != EOF);
     if (file != nullptr && std::fclose(file) != 0) written = false;
-    if (!written && !h.syslog_failed) {
-        h.syslog_failed = true;
-        std::fprintf(stderr, "stand-in host: cannot write the system log %s (set QIV_SYSLOG)\n", h.syslog_file.c_str());
-    }
+    // The first failure is kept for whoever runs the session to report.
+    if (!written && h.record.syslog_failure.empty())
+        h.record.syslog_failure = h.syslog_file + ": " + (errno != 0 ? std::strerror(errno) : "write failed");
     return 0;
 }
 

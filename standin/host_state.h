@@ -40,7 +40,6 @@ struct HostState {
     bool has_pending = false;  // an action that closed a file box waits for delivery
     Action pending;
     std::string syslog_file;
-    bool syslog_failed = false;
 };
 
 HostState& host();

@@ -145,6 +145,8 @@ struct SessionRecord {
     std::string status_line;              // the latest text
     std::vector<std::string> status_history;
     std::vector<std::string> syslog;      // one entry per UF_print_syslog call, as given
+    // "FILE: why" when the file QIV_SYSLOG names could not take the log; the host itself goes on.
+    std::string syslog_failure;
     std::vector<FileboxRequest> fileboxes;
     std::vector<std::string> dialog_files;  // every path UF_STYLER_create_dialog was given
     int dialogs_run = 0;                  // dialogs that opened and ran

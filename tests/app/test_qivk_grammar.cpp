@@ -266,6 +266,15 @@ TEST(qivk_module, system_log_leaves_nothing_in_the_temporary_folder) {
     r = run_qivk({"angles", "-m", "2", "0", "0", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_GT(fs::file_size(log), 0u);
+
+    // A log file that cannot be written: the answer still comes, the loss is one line and a failure.
+    const Outcome answer = r;
+    const fs::path lost = scratch.path / "gone" / "chosen.log";
+    env.set("QIV_SYSLOG", lost.string());
+    r = run_qivk({"angles", "-m", "2", "0", "0", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, answer.out);
+    EXPECT_EQ(r.err, "qivk angles: cannot write the system log " + lost.string() + ": No such file or directory\n");
 }
 
 TEST(qivk_dialog, script_that_is_a_folder_is_refused) {
