@@ -138,42 +138,44 @@ bool next_chunk(ChunkReader& r, Chunk& chunk) {
 constexpr std::size_t GATHERED_WRITE_SIZE = 1 << 20;
 constexpr int MAX_GATHERED_CHUNKS = 16;
 
-// Writes the outputs of count chunks, in this order. Where the system has a gathering write the
-// stream is flushed and the outputs go to its file in one call, without a copy into the stream's
-// buffer; elsewhere (and on Windows, where a text-mode stream changes the bytes) through the stream.
+// Writes the outputs of count chunks, in this order. Where the system has a gathering write and
+// the stream has a file of its own, the stream is flushed and the outputs go to the file in one
+// call, without a copy into the stream's buffer. Otherwise through the stream: a stream in memory,
+// and on Windows, where a text-mode stream changes the bytes.
 bool write_outputs(const Chunk* const* chunks, int count, std::FILE* output) {
-#if defined(_WIN32)
+#if !defined(_WIN32)
+    if (const int file = fileno(output); file >= 0) {
+        iovec parts[MAX_GATHERED_CHUNKS];
+        int first = 0;
+        int end = 0;
+        for (int n = 0; n < count; ++n)
+            if (chunks[n]->out.size > 0) parts[end++] = {chunks[n]->out.data.get(), chunks[n]->out.size};
+        // Nothing to write leaves the stream alone: a reading run hands its input as the output.
+        if (end == 0) return true;
+        if (std::fflush(output) != 0) return false;
+        while (first < end) {
+            const ssize_t written = ::writev(file, parts + first, end - first);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            // A pipe may take part of it: go on behind what it took.
+            for (std::size_t left = static_cast<std::size_t>(written); left > 0 && first < end;) {
+                if (left < parts[first].iov_len) {
+                    parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+                    parts[first].iov_len -= left;
+                    left = 0;
+                } else {
+                    left -= parts[first++].iov_len;
+                }
+            }
+        }
+        return true;
+    }
+#endif
     for (int n = 0; n < count; ++n)
         if (std::fwrite(chunks[n]->out.data.get(), 1, chunks[n]->out.size, output) != chunks[n]->out.size) return false;
     return true;
-#else
-    iovec parts[MAX_GATHERED_CHUNKS];
-    int first = 0;
-    int end = 0;
-    for (int n = 0; n < count; ++n)
-        if (chunks[n]->out.size > 0) parts[end++] = {chunks[n]->out.data.get(), chunks[n]->out.size};
-    // Nothing to write leaves the stream alone: a reading run hands its input as the output.
-    if (end == 0) return true;
-    if (std::fflush(output) != 0) return false;
-    while (first < end) {
-        const ssize_t written = ::writev(fileno(output), parts + first, end - first);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        // A pipe may take part of it: go on behind what it took.
-        for (std::size_t left = static_cast<std::size_t>(written); left > 0 && first < end;) {
-            if (left < parts[first].iov_len) {
-                parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
-                parts[first].iov_len -= left;
-                left = 0;
-            } else {
-                left -= parts[first++].iov_len;
-            }
-        }
-    }
-    return true;
-#endif
 }
 
 bool write_out(const Chunk& chunk, std::FILE* output) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -319,6 +320,49 @@ TEST_P(conversion_failures, full_disk_on_a_long_input_is_a_failed_write) {
         ConversionOptions o = options(0, 1);
         o.jobs = jobs;
         EXPECT_EQ(GetParam().run(o, dir.file("in"), "/dev/full"), WRITE_FAILED) << jobs;
+    }
+}
+#endif
+
+#ifndef _WIN32
+// A stream that has no file of its own (one in memory, as a caller may hand in) takes the same
+// copy as a file, on one thread and on several.
+TEST(stream_conversion, a_stream_in_memory_takes_the_copy_of_a_file) {
+    using stream_converter = ConversionResult (*)(const ConversionOptions&, std::FILE*, std::FILE*);
+    struct Form {
+        const char* id;
+        converter to_file;
+        stream_converter to_stream;
+        const char* line;
+    };
+    const Form forms[] = {
+        {"clsf", convert_clsf_file, convert_clsf_stream, "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000\n"},
+        {"nc", convert_nc_program, convert_nc_stream, "N10 G91 A0.5 C1.25\n"},
+    };
+    for (const Form& form : forms) {
+        std::string input;
+        for (int n = 0; n < 20000; ++n) input += form.line;
+        Scratch dir;
+        write_bytes(dir.file("in"), input);
+        for (int jobs : {1, 3}) {
+            SCOPED_TRACE(std::string(form.id) + " -j " + std::to_string(jobs));
+            ConversionOptions o = options(VARIAXIS, form.to_file == convert_nc_program ? TO_VECTOR : TO_ANGLES);
+            o.jobs = jobs;
+            ASSERT_EQ(form.to_file(o, dir.file("in"), dir.file("in.log")).status, ConversionStatus::done);
+            std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
+            char* bytes = nullptr;
+            std::size_t length = 0;
+            std::FILE* out = open_memstream(&bytes, &length);
+            ASSERT_TRUE(in != nullptr && out != nullptr);
+            const ConversionResult r = form.to_stream(o, in, out);
+            std::fclose(in);
+            std::fclose(out);
+            const std::string copy(bytes, length);
+            std::free(bytes);
+            EXPECT_EQ(r.status, ConversionStatus::done);
+            EXPECT_EQ(r.lines, 20000);
+            EXPECT_TRUE(copy == read_bytes(dir.file("in.log"))) << "the copies differ";  // a megabyte each: not shown
+        }
     }
 }
 #endif
