@@ -333,11 +333,12 @@ TEST(stream_conversion, a_stream_in_memory_takes_the_copy_of_a_file) {
         const char* id;
         converter to_file;
         stream_converter to_stream;
+        int direction;
         const char* line;
     };
     const Form forms[] = {
-        {"clsf", convert_clsf_file, convert_clsf_stream, "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000\n"},
-        {"nc", convert_nc_program, convert_nc_stream, "N10 G91 A0.5 C1.25\n"},
+        {"clsf", convert_clsf_file, convert_clsf_stream, TO_ANGLES, "GOTO/1.0000,2.0000,3.0000,0.6000000,0.0000000,0.8000000\n"},
+        {"nc", convert_nc_program, convert_nc_stream, TO_VECTOR, "N10 G91 A0.5 C1.25\n"},
     };
     for (const Form& form : forms) {
         std::string input;
@@ -346,7 +347,7 @@ TEST(stream_conversion, a_stream_in_memory_takes_the_copy_of_a_file) {
         write_bytes(dir.file("in"), input);
         for (int jobs : {1, 3}) {
             SCOPED_TRACE(std::string(form.id) + " -j " + std::to_string(jobs));
-            ConversionOptions o = options(VARIAXIS, form.to_file == convert_nc_program ? TO_VECTOR : TO_ANGLES);
+            ConversionOptions o = options(VARIAXIS, form.direction);
             o.jobs = jobs;
             ASSERT_EQ(form.to_file(o, dir.file("in"), dir.file("in.log")).status, ConversionStatus::done);
             std::FILE* in = std::fopen(dir.file("in").c_str(), "rb");
