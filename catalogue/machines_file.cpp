@@ -77,6 +77,9 @@ struct Reader {
         if (const auto* f = node.as_floating_point()) value = f->get();
         else if (const auto* i = node.as_integer()) value = static_cast<double>(i->get());
         else return fail(node.source(), what + " must be a number");
+        // -0 is the limit 0: kept signed, a row equal to a built-in one would be written as that
+        // row's comment with "-0" in it.
+        if (value == 0.0) value = 0.0;
         if (!std::isfinite(value)) return fail(node.source(), what + " must be a finite number");
         if (std::fabs(value) > MACHINE_NUMBER_LIMIT)
             return fail(node.source(), what + " is beyond " + std::to_string(static_cast<long>(MACHINE_NUMBER_LIMIT)) +

@@ -179,7 +179,18 @@ model = 4
 axes.A = { min = -1e-7, max = 1e6 }
 axes.B = { min = 0.30000000000000004, max = 0.30000000000000004, wrap_period = 0.1 }
 )";
-    for (const std::string& text : {std::string(), replacements}) {
+    // A built-in row given again with a limit of -0: the same row as the built-in one, so it is
+    // written as the built-in row's comment, which must not keep the sign.
+    const std::string built_in_again = R"(
+[[machine]]
+name = "DMU-50ev"
+model = 1
+axes.B = { min = -0.0, max = 180, wrap_period = 360 }
+axes.C = { min = -360, max = 360, wrap_period = 360 }
+mirror_negative_k = true
+report = "extra_solutions"
+)";
+    for (const std::string& text : {std::string(), replacements, built_in_again}) {
         const Catalogue original = read_good(text);
         const std::string written = machines_file_text(original);
         Catalogue again;
