@@ -179,7 +179,7 @@ int prepare_destination(const FileCommand& cmd, const std::string& destination) 
     if (fs::exists(status) && !fs::is_regular_file(status)) return 0;  // a pipe or a device: no temporary file
     const fs::path temporary = host_path::copy_target(native).temporary;
     remove_when_interrupted(temporary);
-    std::FILE* probe = host_path::open(temporary, "wb");
+    std::FILE* probe = host_path::create_temporary(temporary, "wb");
     const int refused = errno;
     if (probe != nullptr) {
         // The module creates the temporary file anew: opening an existing one would truncate it,

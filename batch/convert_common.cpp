@@ -79,7 +79,9 @@ ConversionResult convert_between_paths(stream_converter convert, const Conversio
     // Opening the input again for writing, under any of its names, would empty it before it is read.
     std::error_code error;
     bool same_file = std::filesystem::equivalent(input_path, output_path, error) && !error;
-    std::FILE* output = same_file ? nullptr : host_path::open(output_path, "w");
+    std::FILE* output = same_file                  ? nullptr
+                        : options.temporary_output ? host_path::create_temporary(output_path, "w")
+                                                   : host_path::open(output_path, "w");
     if (output == nullptr) {
         std::fclose(input);
         return {ConversionStatus::output_unopenable, 0};

@@ -98,7 +98,9 @@ ConversionResult write_copy(const ConversionOptions& options, PathConverter conv
     if (fs::exists(status) && ((fs::equivalent(input, destination, error) && !error) || !writable(destination)))
         return {ConversionStatus::output_unopenable, 0};
     const host_path::CopyTarget target = host_path::copy_target(destination);
-    ConversionResult result = convert_file(options, input, target.temporary);
+    ConversionOptions into_temporary = options;
+    into_temporary.temporary_output = true;
+    ConversionResult result = convert_file(into_temporary, input, target.temporary);
     // A folder that takes no new file may still hold a file that can be written: that one is
     // written in place, as it always was.
     if (result.status == ConversionStatus::output_unopenable && fs::exists(status))

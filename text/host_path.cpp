@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <fcntl.h>
 #if defined(_WIN32)
+#  include <io.h>
 #  include <process.h>
+#  include <sys/stat.h>
 #else
 #  include <unistd.h>
 #endif
@@ -36,6 +39,23 @@ std::FILE* open(const std::filesystem::path& path, const char* mode) {
 #else
     return std::fopen(path.c_str(), mode);
 #endif
+}
+
+std::FILE* create_temporary(const std::filesystem::path& path, const char* mode) {
+    std::error_code error;
+    std::filesystem::remove(path, error);  // a link goes, never what it names
+#if defined(_WIN32)
+    const bool binary = std::char_traits<char>::find(mode, std::char_traits<char>::length(mode), 'b') != nullptr;
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT),
+                          _S_IREAD | _S_IWRITE);
+    std::FILE* file = fd >= 0 ? _fdopen(fd, mode) : nullptr;
+    if (fd >= 0 && file == nullptr) _close(fd);
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
+    if (fd >= 0 && file == nullptr) ::close(fd);
+#endif
+    return file;
 }
 
 bool read_all(const std::filesystem::path& path, std::string& bytes) {

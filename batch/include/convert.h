@@ -16,6 +16,9 @@ struct ConversionOptions {
     // converted side by side; the copy is the same byte for byte.
     int jobs = 1;
     std::string date_text;  // the CLSF header's date, without a line end
+    // The path forms' output is a temporary file of the caller's, made anew
+    // (host_path::create_temporary), not a file opened as it is.
+    bool temporary_output = false;
 };
 
 enum class ConversionStatus {

@@ -16,6 +16,7 @@
 #include "support/portable.h"
 #include "cp1251.h"
 #include "file_mode.h"
+#include "host_path.h"
 #include "session.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +96,23 @@ TEST_F(file_mode_failures, failed_write) {
     const auto [err, box] = convert("p.cls");
     EXPECT_EQ(err, "Ошибка записи в файл:\n " + (scratch / "p.cls").string() + ".log \n");
     EXPECT_EQ(box, "Ошибка работы с файлом.\n Код ошибки=-3 \n Расчет прерван....\n");
+}
+
+// The copy's temporary name is known in advance: a link someone put there beforehand must not
+// carry the copy into the file it names.
+TEST_F(file_mode_failures, a_link_in_place_of_the_temporary_copy_is_not_written_through) {
+    const fs::path victim = scratch / "victim";
+    support::write_bytes(victim, "keep\n");
+    fs::create_directory(scratch / "out");
+    fs::create_symlink(victim, host_path::copy_target(scratch / "out" / "p.cls").temporary);
+    portable::set_env("QIV_COPY_PATH", (scratch / "out" / "p.cls").string());
+    const auto [err, box] = convert("p.cls");
+    portable::unset_env("QIV_COPY_PATH");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(box.rfind("Файл  ->\n", 0), 0u) << box;
+    EXPECT_EQ(support::read_bytes(victim), "keep\n");
+    EXPECT_EQ(support::names_in(scratch / "out"), (std::vector<std::string>{"p.cls"}));
+    EXPECT_NE(support::read_bytes(scratch / "out" / "p.cls").find("GOTO/1,2,3,0,0,1"), std::string::npos);
 }
 #endif
 

@@ -18,6 +18,12 @@ std::filesystem::path to_native(std::string_view windows_path);
 // fopen for a platform path, with the wide file functions on Windows.
 std::FILE* open(const std::filesystem::path& path, const char* mode);
 
+// A temporary file made anew at path, for writing in mode ("w" or "wb"). Whatever is there under
+// that name (the leftover of a run killed outright, or a link someone else put in a shared
+// folder) is removed first, and the file is created only where nothing is there then: nothing is
+// ever written through a link. nullptr, with errno, where it cannot be made.
+std::FILE* create_temporary(const std::filesystem::path& path, const char* mode);
+
 // The whole file as bytes; false when it cannot be opened or read to its end.
 bool read_all(const std::filesystem::path& path, std::string& bytes);
 
