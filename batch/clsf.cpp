@@ -151,14 +151,9 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
     ChunkResult result;
     result.angles = angles_before;
     AngleSet& angles = result.angles;
-    const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
     const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
     reserve_chunk_output(chunk, ANNOTATION_SIZE);
-    for (std::size_t at = 0; at < chunk.size;) {
-        const char* piece = chunk.text + at;
-        const std::size_t length = piece_length(piece, chunk.size - at, true);
-        at += length;
-        const std::size_t text = text_length(piece, length, may_hold_nul);
+    for_each_piece(chunk.text, chunk.size, [&](const char* piece, std::size_t length, std::size_t text) {
         ToolAxis axis{};
         const bool converted = read_tool_axis(piece, text, axis);
         if (converted) {
@@ -179,7 +174,7 @@ ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, cons
             result.line_end = piece[length - 1] == '\n' ? LineEnd::closed : LineEnd::open;
         }
         chunk.out.size = static_cast<std::size_t>(to - chunk.out.data.get());
-    }
+    });
     return result;
 }
 
@@ -230,12 +225,7 @@ namespace {
 void read_chunk_records(const Chunk& chunk, ClsfRecordBlock& block, PieceLines& lines) {
     block.records.clear();
     lines = PieceLines{};
-    const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
-    for (std::size_t at = 0; at < chunk.size;) {
-        const char* piece = chunk.text + at;
-        const std::size_t length = piece_length(piece, chunk.size - at, true);
-        at += length;
-        const std::size_t text = text_length(piece, length, may_hold_nul);
+    for_each_piece(chunk.text, chunk.size, [&](const char* piece, std::size_t length, std::size_t text) {
         ClsfRecord record;
         if (read_motion_fields(piece, text, record.fields)) {
             record.line = lines.line();
@@ -243,7 +233,7 @@ void read_chunk_records(const Chunk& chunk, ClsfRecordBlock& block, PieceLines& 
             block.records.push_back(record);
         }
         lines.count(piece, length);
-    }
+    });
 }
 
 }  // namespace

@@ -63,6 +63,19 @@ inline std::size_t text_length(const char* piece, std::size_t length, bool may_h
     return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : length;
 }
 
+// Visits the pieces of a whole chunk of text[0, size) in order: visit(piece, length, text) with the
+// piece's bytes, its line end included, and the length of its part before any NUL.
+template <typename Visit>
+inline void for_each_piece(const char* text, std::size_t size, Visit&& visit) {
+    const bool may_hold_nul = std::memchr(text, '\0', size) != nullptr;
+    for (std::size_t at = 0; at < size;) {
+        const char* piece = text + at;
+        const std::size_t length = piece_length(piece, size - at, true);
+        at += length;
+        visit(piece, length, text_length(piece, length, may_hold_nul));
+    }
+}
+
 // Turns every LF and CR of piece[0, length) into a blank, NULs or not, so that the annotation
 // follows on the same line.
 void blank_line_ends(char* piece, std::size_t length);
