@@ -182,8 +182,7 @@ int prepare_destination(const FileCommand& cmd, const std::string& destination) 
     std::FILE* probe = host_path::create_temporary(temporary, "wb");
     const int refused = errno;
     if (probe != nullptr) {
-        // The module creates the temporary file anew: opening an existing one would truncate it,
-        // and a file system such as ext4 then writes the whole copy out to disk when it is closed.
+        // Only a question: the module makes the file anew itself.
         std::fclose(probe);
         fs::remove(temporary, error);
         return 0;
