@@ -1,5 +1,5 @@
-// The machines file's geometry: what each key gives the row, that it is written back and reads
-// to the same catalogue, and that bad geometry is refused with its place and problem.
+// The machines file's geometry: what each key gives the row, and that bad geometry is refused
+// with its place and problem. (The written catalogue reading back is test_machines_file's.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,34 +134,6 @@ TEST(geometry_file, each_key_gives_the_rows_geometry) {
 
     EXPECT_EQ(machine_geometry(catalogue, first + 5), nullptr);
     for (int n = 0; n < BUILT_IN_MACHINE_COUNT; ++n) EXPECT_EQ(machine_geometry(catalogue, n), nullptr) << n;
-}
-
-// The written file reads back to the same rows and geometry, and writes the same text again; a
-// built-in row given geometry is written as a machine, not as the built-in row's comment.
-TEST(geometry_file, the_written_geometry_reads_back_to_itself) {
-    const std::string built_in_with_geometry = R"toml(
-[[machine]]
-name = "DMU-35M"
-model = 3
-axes.B = { min = -110, max = 110, wrap_period = 360, on = "table", point = [0.1, -0.2, 1e-7] }
-axes.C = { min = -360, max = 360, wrap_period = 360, on = "table", point = [0, 0, 0] }
-tool_lengths = { "999999999" = 1000000 }
-tcp = true
-post.program_start = ["(\"quoted\" \\ back)", "Ж"]
-)toml";
-    for (const std::string& text : {std::string(MOUNTED), built_in_with_geometry}) {
-        const Catalogue original = read_good(text);
-        const std::string written = machines_file_text(original);
-        Catalogue again;
-        std::string error;
-        ASSERT_TRUE(read_machines_file(written, "written.toml", again, error)) << error << "\n" << written;
-        ASSERT_EQ(again.size(), original.size());
-        for (int n = 0; n < again.size(); ++n) EXPECT_TRUE(same_record(again.rows[n], original.rows[n])) << n;
-        EXPECT_EQ(again.geometry, original.geometry) << written;
-        EXPECT_EQ(machines_file_text(again), written);
-    }
-    const std::string written = machines_file_text(read_good(built_in_with_geometry));
-    EXPECT_NE(written.find("# row 15\n[[machine]]\nname = \"DMU-35M\"\n"), std::string::npos) << written;
 }
 
 TEST(geometry_file, bad_geometry_is_refused_with_its_place_and_problem) {

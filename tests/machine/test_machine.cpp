@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
 #include "chain.h"
 #include "machine.h"
 #include "machine_geometry.h"
+#include "machines_file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -90,6 +93,35 @@ TEST(machine, worked_cases) {
         const TipAndAxis forward = tip_and_axis(c.geometry, c.tool_length, c.position, c.angles);
         EXPECT_LE(distance(forward.tip, c.tip), c.digits) << text(forward.tip);
         EXPECT_LE(distance(forward.axis, c.axis), 1e-15);
+    }
+}
+
+// The example file's three machines with geometry are the worked cases' machines, so what is
+// written for them stands on checked figures.
+TEST(machine, the_example_files_machines) {
+    Catalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(read_machines_file(support::read_bytes(support::source_dir() / "examples" / "machines.toml"), "machines.toml",
+                                   catalogue, error))
+        << error;
+    const struct {
+        const char* name;
+        double angles[3];
+        Vector3 tip;
+        Vector3 position;
+    } cases[] = {
+        {"Trunnion AC", {90, 0, 90}, {50, 0, 0}, {10, 80, -40}},
+        {"B head C table", {0, 90, 90}, {10, 0, 0}, {250, -10, -250}},
+        {"Fork head AC", {30, 0, 90}, {0, 0, 0}, {125, 0, -33.4936491}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MachineGeometry* g = machine_geometry(catalogue, find_machine_row(catalogue, c.name));
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(g->tool_length.has_value());
+        const Vector3 position = machine_position(*g, *g->tool_length, c.tip, c.angles);
+        EXPECT_LE(distance(position, c.position), 1e-7) << text(position);
+        EXPECT_EQ(outside_linear_travel(*g, position), -1);
     }
 }
 
