@@ -16,9 +16,10 @@ using support::Outcome;
 
 namespace {
 
+// Row 18 has geometry, which the module takes no notice of.
 constexpr const char* TWO_MACHINES =
-    "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.B = { min = -30, max = 110 }\n"
-    "axes.C = { min = -360, max = 360 }\n\n"
+    "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.B = { min = -30, max = 110, on = \"head\", point = [0, 0, 150] }\n"
+    "axes.C = { min = -360, max = 360, on = \"table\", point = [0, 0, 0] }\n\n"
     "[[machine]]\nname = \"DMU-35M\"\nmodel = 3\naxes.B = { min = -20, max = 100 }\naxes.C = { min = -360, max = 360 }\n";
 
 // Rows 18 and 19.
@@ -109,18 +110,8 @@ TEST_F(qivk_machines_file, shows_the_geometry_of_the_rows_that_have_it) {
     EXPECT_EQ(tcp_only["post"]["decimals_linear"], 3);
 }
 
-// The module takes rows with geometry as the rows they are, in the dialog and in its file mode.
-TEST_F(qivk_machines_file, the_module_works_with_rows_that_have_geometry) {
-    const std::string machines = file("m.toml", GEOMETRY_MACHINES);
-    Outcome r = run_qivk({"vector", "--machines", machines, "-m", "trunnion ac", "10", "0", "20"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Trunnion AC> (A10.00000  C20.00000) -> ("), std::string::npos) << r.out;
-    Outcome clsf = run_qivk({"clsf", "--machines", machines, "-m", "19", file("part.cls", "GOTO/1,2,3,0,0,1\n"), "-o", "-"});
-    ASSERT_EQ(clsf.status, 0) << clsf.err;
-    EXPECT_NE(clsf.out.find("$$ Machine 3 / Methods 1"), std::string::npos) << clsf.out;
-}
-
-// The module the one-shot commands run reads the file qivk checked: row 18 computes there.
+// The module the one-shot commands run reads the file qivk checked: row 18 computes there, its
+// geometry left alone.
 TEST_F(qivk_machines_file, the_module_offers_the_files_rows_too) {
     const std::string machines = file("m.toml", TWO_MACHINES);
     Outcome r = run_qivk({"vector", "--machines", machines, "-m", "станок bc", "0", "10", "20"});
