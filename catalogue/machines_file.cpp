@@ -1,14 +1,15 @@
 #include "machines_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <toml++/toml.h>
 
 #include "cp1251.h"
+#include "geometry_file.h"
+#include "toml_values.h"
 
 namespace {
 
@@ -74,17 +75,8 @@ struct Reader {
     }
 
     bool number(const toml::node& node, const std::string& what, double& value) {
-        if (const auto* f = node.as_floating_point()) value = f->get();
-        else if (const auto* i = node.as_integer()) value = static_cast<double>(i->get());
-        else return fail(node.source(), what + " must be a number");
-        // -0 is the limit 0: kept signed, a row equal to a built-in one would be written as that
-        // row's comment with "-0" in it.
-        if (value == 0.0) value = 0.0;
-        if (!std::isfinite(value)) return fail(node.source(), what + " must be a finite number");
-        if (std::fabs(value) > MACHINE_NUMBER_LIMIT)
-            return fail(node.source(), what + " is beyond " + std::to_string(static_cast<long>(MACHINE_NUMBER_LIMIT)) +
-                                           " degrees");
-        return true;
+        const std::string problem = number_problem(node, "degrees", value);
+        return problem.empty() || fail(node.source(), what + " " + problem);
     }
 
     bool flag(const toml::node& node, const std::string& what, bool& value) {
@@ -148,7 +140,8 @@ struct Reader {
         const std::string key = std::string("axes.") + AXIS_KEYS[n];
         if (t == nullptr) return fail(node.source(), key + " must be a table { min = ..., max = ... }");
         for (auto&& [k, v] : *t)
-            if (!listed(axis_keys, k.str())) return fail(k.source(), "unknown key '" + std::string(k.str()) + "' in " + key);
+            if (!listed(axis_keys, k.str()) && !is_geometry_axis_key(k.str()))
+                return fail(k.source(), "unknown key '" + std::string(k.str()) + "' in " + key);
         MachineAxis& axis = row.axes[n];
         axis.present = true;
         for (const char* bound : {"min", "max"}) {
@@ -187,7 +180,8 @@ struct Reader {
 
     bool machine(const toml::table& t, MachineRecord& row) {
         for (auto&& [k, v] : t)
-            if (!listed(machine_keys, k.str())) return fail(k.source(), "unknown key '" + std::string(k.str()) + "'");
+            if (!listed(machine_keys, k.str()) && !is_geometry_key(k.str()))
+                return fail(k.source(), "unknown key '" + std::string(k.str()) + "'");
         for (const char* required : {"name", "model", "axes"})
             if (t.get(required) == nullptr) return fail(t.source(), std::string("machine has no ") + required);
         row = MachineRecord{};
@@ -236,56 +230,39 @@ struct Reader {
             const toml::table& t = *entry.as_table();
             MachineRecord row;
             if (!machine(t, row)) return false;
+            std::optional<MachineGeometry> geometry;
+            if (FileProblem p; !read_machine_geometry(t, machine_model(row), geometry, p)) return fail(p.where, p.problem);
             const std::string utf8 = cp1251::to_utf8(row.name);
             const toml::source_region& where = t.get("name")->source();
             for (const auto& [other, at] : seen)
                 if (same_machine_name(other, utf8))
                     return fail(where, "duplicate name \"" + utf8 + "\" (first at line " + std::to_string(at.begin.line) + ")");
             seen.emplace_back(utf8, where);
-            const int replaced = find_machine_row(built_in, utf8);
-            if (replaced >= 0) result.rows[static_cast<std::size_t>(replaced)] = row;
-            else result.rows.push_back(row);
+            int number = find_machine_row(built_in, utf8);
+            if (number >= 0) {
+                result.rows[static_cast<std::size_t>(number)] = row;
+            } else {
+                number = result.size();
+                result.rows.push_back(row);
+            }
+            if (geometry) result.geometry.emplace(number, std::move(*geometry));
         }
         catalogue = std::move(result);
         return true;
     }
 };
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", c);
-            out += escape;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-// The shortest text that reads back to the same double.
-std::string number_text(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string machine_table(const MachineRecord& row) {
+std::string machine_table(const MachineRecord& row, const MachineGeometry* geometry) {
     std::string out = "[[machine]]\n";
-    out += "name = " + quoted(cp1251::to_utf8(row.name)) + "\n";
+    out += "name = " + toml_quoted(cp1251::to_utf8(row.name)) + "\n";
     out += "model = " + std::to_string(row.kinematic_type) + "\n";
     for (int n = 0; n < AXIS_COUNT; ++n) {
         const MachineAxis& axis = row.axes[n];
         if (!axis.present) continue;
-        out += std::string("axes.") + AXIS_KEYS[n] + " = { min = " + number_text(axis.min) +
-               ", max = " + number_text(axis.max) + ", label = " + quoted(axis.label);
-        if (row.rules.wrap_period[n] != 0.0) out += ", wrap_period = " + number_text(row.rules.wrap_period[n]);
+        out += std::string("axes.") + AXIS_KEYS[n] + " = { min = " + toml_number(axis.min) +
+               ", max = " + toml_number(axis.max) + ", label = " + toml_quoted(axis.label);
+        if (row.rules.wrap_period[n] != 0.0) out += ", wrap_period = " + toml_number(row.rules.wrap_period[n]);
+        if (geometry != nullptr) out += axis_mount_text(*geometry, n);
         out += " }\n";
     }
     const MachineRules& r = row.rules;
@@ -295,6 +272,8 @@ std::string machine_table(const MachineRecord& row) {
     if (r.must_be_zero != VectorComponent::none)
         out += std::string("must_be_zero = \"") + name_of(components, r.must_be_zero) + "\"\n";
     if (r.report != RowReport::none) out += std::string("report = \"") + name_of(reports, r.report) + "\"\n";
+    // Last: it may end in a [machine.post] table.
+    if (geometry != nullptr) out += machine_geometry_text(*geometry);
     return out;
 }
 
@@ -327,13 +306,14 @@ std::string machines_file_text(const Catalogue& catalogue) {
     for (int n = 0; n < catalogue.size(); ++n) {
         const MachineRecord& row = catalogue.rows[static_cast<std::size_t>(n)];
         out += "\n# row " + std::to_string(n) + "\n";
-        const bool built_in = n < BUILT_IN_MACHINE_COUNT && same_record(row, built_in_machines[n]);
+        const MachineGeometry* geometry = machine_geometry(catalogue, n);
+        const bool built_in = n < BUILT_IN_MACHINE_COUNT && same_record(row, built_in_machines[n]) && geometry == nullptr;
         if (built_in && !is_solver_model(machine_model(row)))
-            out += "# " + quoted(cp1251::to_utf8(row.name)) + " is built in and has no model a file can give\n";
+            out += "# " + toml_quoted(cp1251::to_utf8(row.name)) + " is built in and has no model a file can give\n";
         else if (built_in)
-            out += commented(machine_table(row));
+            out += commented(machine_table(row, nullptr));
         else
-            out += machine_table(row);
+            out += machine_table(row, geometry);
     }
     return out;
 }

@@ -1,10 +1,11 @@
 // The machines file reader on any bytes: a refusal leaves the catalogue untouched and says where,
-// an accepted file gives rows that fit their fields, and the catalogue written out reads back to
-// the same rows and the same text.
+// an accepted file gives rows that fit their fields and geometry that makes a machine of the row's
+// model, and the catalogue written out reads back to the same rows, geometry and text.
 #include <cstring>
 #include <string>
 
 #include "fuzz_support.h"
+#include "machine_geometry.h"
 #include "machines_file.h"
 
 namespace {
@@ -17,6 +18,21 @@ bool rows_fit(const Catalogue& catalogue) {
             if (std::memchr(axis.label, '\0', AXIS_LABEL_SIZE) == nullptr || (axis.present && !(axis.min <= axis.max)))
                 return false;
     }
+    for (const auto& [number, g] : catalogue.geometry) {
+        if (number < 0 || number >= catalogue.size()) return false;
+        const Model model = machine_model(catalogue.rows[static_cast<std::size_t>(number)]);
+        if (!is_solver_model(model)) return false;
+        const MachineGeometry chain = chain_geometry(model);
+        if (g.axis_count != chain.axis_count) return false;
+        for (int n = 0; n < g.axis_count; ++n)
+            if (!(g.axes[n].chain == chain.axes[n].chain)) return false;
+        if ((g.mounted && !allowed_mounting(g)) || (!g.tcp && !g.mounted)) return false;
+        if (g.tool_length && !(*g.tool_length >= 0.0)) return false;
+        for (std::size_t n = 0; n < g.tool_lengths.size(); ++n)
+            if (!(g.tool_lengths[n].length >= 0.0) || (n > 0 && g.tool_lengths[n - 1].tool >= g.tool_lengths[n].tool)) return false;
+        for (const LinearTravel& range : g.linear)
+            if (!(range.min <= range.max)) return false;
+    }
     return true;
 }
 
@@ -24,7 +40,7 @@ bool same_rows(const Catalogue& a, const Catalogue& b) {
     if (a.size() != b.size()) return false;
     for (int n = 0; n < a.size(); ++n)
         if (!same_record(a.rows[n], b.rows[n])) return false;
-    return true;
+    return a.geometry == b.geometry;
 }
 
 }  // namespace

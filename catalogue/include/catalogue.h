@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kinematics.h"
+#include "machine_geometry.h"
 
 inline constexpr int MACHINE_NAME_SIZE = 32;
 inline constexpr int AXIS_LABEL_SIZE = 10;
@@ -79,9 +81,14 @@ extern const MachineRecord built_in_machines[BUILT_IN_MACHINE_COUNT];
 // Whoever runs a dialog or a command holds one and hands it on; nothing reads a global table.
 struct Catalogue {
     std::vector<MachineRecord> rows{std::begin(built_in_machines), std::end(built_in_machines)};
+    // By row number: the rows a machines file gives geometry (catalogue/machine_geometry.h).
+    std::map<int, MachineGeometry> geometry;
 
     int size() const { return static_cast<int>(rows.size()); }
 };
+
+// The row's geometry, or null for a row without (every built-in row): a TCP-only machine.
+const MachineGeometry* machine_geometry(const Catalogue& catalogue, int row);
 
 // The key a machine name in UTF-8 is compared by: letters that look alike in Latin and Cyrillic
 // are one, because five built-in names mix the two scripts and a user cannot know which one to

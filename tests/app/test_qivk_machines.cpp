@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/machines_scratch.h"
 #include "run_qivk.h"
 
@@ -14,10 +16,32 @@ using support::Outcome;
 
 namespace {
 
+// Row 18 has geometry, which the module takes no notice of.
 constexpr const char* TWO_MACHINES =
-    "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.B = { min = -30, max = 110 }\n"
-    "axes.C = { min = -360, max = 360 }\n\n"
+    "[[machine]]\nname = \"Станок BC\"\nmodel = 3\naxes.B = { min = -30, max = 110, on = \"head\", point = [0, 0, 150] }\n"
+    "axes.C = { min = -360, max = 360, on = \"table\", point = [0, 0, 0] }\n\n"
     "[[machine]]\nname = \"DMU-35M\"\nmodel = 3\naxes.B = { min = -20, max = 100 }\naxes.C = { min = -360, max = 360 }\n";
+
+// Rows 18 and 19.
+constexpr const char* GEOMETRY_MACHINES = R"toml(
+[[machine]]
+name = "Trunnion AC"
+model = 0
+axes.A = { min = -120.0, max = 30.0, on = "table", point = [0.0, 0.0, -80.0] }
+axes.C = { min = -360.0, max = 360.0, on = "table", point = [10.0, 0.0, 0.5] }
+linear = { X = [-400.0, 400.0], Z = [-500.0, 0.0] }
+tool_length = 100.0
+tool_lengths = { "7" = 120.0, "2" = 85.5 }
+
+[[machine]]
+name = "TCP only"
+model = 3
+axes.B = { min = -30, max = 110 }
+axes.C = { min = -360, max = 360 }
+[machine.post]
+program_start = ["%", "G21"]
+decimals_linear = 3
+)toml";
 
 class qivk_machines_file : public MachinesScratch {};
 
@@ -35,17 +59,59 @@ TEST_F(qivk_machines_file, lists_the_added_rows_and_the_replaced_one_in_place) {
 
 // The written catalogue, read back, is the same catalogue and writes the same text again.
 TEST_F(qivk_machines_file, the_toml_format_reads_back_to_the_same_catalogue) {
-    portable::set_env("QIV_MACHINES", file("m.toml", TWO_MACHINES));
-    Outcome written = run_qivk({"machines", "--format", "toml"});
-    ASSERT_EQ(written.status, 0) << written.err;
-    const std::string again = file("again.toml", written.out);
-    Outcome rewritten = run_qivk({"machines", "--format", "toml", "--machines", again});
-    ASSERT_EQ(rewritten.status, 0) << rewritten.err;
-    EXPECT_EQ(rewritten.out, written.out);
-    EXPECT_EQ(run_qivk({"machines", "--format", "json", "--machines", again}).out, run_qivk({"machines", "--format", "json"}).out);
+    for (const char* machines : {TWO_MACHINES, GEOMETRY_MACHINES}) {
+        portable::set_env("QIV_MACHINES", file("m.toml", machines));
+        Outcome written = run_qivk({"machines", "--format", "toml"});
+        ASSERT_EQ(written.status, 0) << written.err;
+        const std::string again = file("again.toml", written.out);
+        Outcome rewritten = run_qivk({"machines", "--format", "toml", "--machines", again});
+        ASSERT_EQ(rewritten.status, 0) << rewritten.err;
+        EXPECT_EQ(rewritten.out, written.out);
+        EXPECT_EQ(run_qivk({"machines", "--format", "json", "--machines", again}).out,
+                  run_qivk({"machines", "--format", "json"}).out);
+    }
 }
 
-// The module the one-shot commands run reads the file qivk checked: row 18 computes there.
+// Under a row with geometry, the listing shows it; JSON gives it whole, and only on such rows.
+TEST_F(qivk_machines_file, shows_the_geometry_of_the_rows_that_have_it) {
+    const std::string machines = file("m.toml", GEOMETRY_MACHINES);
+    Outcome r = run_qivk({"machines", "--machines", machines});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n 17  none               -1  -              -              -\n"
+                         " 18  Trunnion AC         0  A -120..30     -              C -360..360\n"
+                         "     C table (10, 0, 0.5), A table (0, 0, -80); tool length 100; tool lengths 2: 85.5, 7: 120; "
+                         "no TCP; X -400..400, Z -500..0\n"
+                         " 19  TCP only            3  -              B -30..110     C -360..360\n"
+                         "     TCP\n"
+                         "     post: program_start 2 lines, decimals_linear 3\n"),
+              std::string::npos)
+        << r.out;
+
+    Outcome json = run_qivk({"machines", "--format", "json", "--machines", machines});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json rows = nlohmann::json::parse(json.out)["machines"];
+    EXPECT_FALSE(rows[17].contains("geometry"));
+    const nlohmann::json& trunnion = rows[18]["geometry"];
+    EXPECT_EQ(trunnion["mounted"], true);
+    EXPECT_EQ(trunnion["axes"][0], nlohmann::json::parse(R"({"axis": "C", "direction": [0.0, 0.0, 1.0], "on": "table",
+                                                              "point": [10.0, 0.0, 0.5]})"));
+    EXPECT_EQ(trunnion["axes"][1]["axis"], "A");
+    EXPECT_EQ(trunnion["tool_length"], 100.0);
+    EXPECT_EQ(trunnion["tool_lengths"], nlohmann::json::parse(R"({"2": 85.5, "7": 120.0})"));
+    EXPECT_EQ(trunnion["tcp"], false);
+    EXPECT_EQ(trunnion["linear"], nlohmann::json::parse(R"({"X": [-400.0, 400.0], "Y": null, "Z": [-500.0, 0.0]})"));
+    EXPECT_EQ(trunnion["post"]["tcp_on"], "G43.4 H{tool}");  // the defaults, written out
+    const nlohmann::json& tcp_only = rows[19]["geometry"];
+    EXPECT_EQ(tcp_only["mounted"], false);
+    EXPECT_EQ(tcp_only["axes"][1], nlohmann::json::parse(R"({"axis": "B", "direction": [0.0, 1.0, 0.0], "on": null, "point": null})"));
+    EXPECT_EQ(tcp_only["tool_length"], nullptr);
+    EXPECT_EQ(tcp_only["tcp"], true);
+    EXPECT_EQ(tcp_only["post"]["program_start"], nlohmann::json::parse(R"(["%", "G21"])"));
+    EXPECT_EQ(tcp_only["post"]["decimals_linear"], 3);
+}
+
+// The module the one-shot commands run reads the file qivk checked: row 18 computes there, its
+// geometry left alone.
 TEST_F(qivk_machines_file, the_module_offers_the_files_rows_too) {
     const std::string machines = file("m.toml", TWO_MACHINES);
     Outcome r = run_qivk({"vector", "--machines", machines, "-m", "станок bc", "0", "10", "20"});

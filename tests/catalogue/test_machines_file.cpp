@@ -162,9 +162,11 @@ TEST(machines_file, an_empty_file_is_the_built_in_catalogue) {
 void expect_same_catalogue(const Catalogue& a, const Catalogue& b) {
     ASSERT_EQ(a.size(), b.size());
     for (int n = 0; n < a.size(); ++n) EXPECT_TRUE(same_record(a.rows[n], b.rows[n])) << "row " << n;
+    EXPECT_EQ(a.geometry, b.geometry);
 }
 
-// The written file reads back to the catalogue it was written from, numbers to the last bit.
+// The written file reads back to the catalogue it was written from, numbers to the last bit,
+// geometry included.
 TEST(machines_file, the_written_catalogue_reads_back_to_itself) {
     const std::string replacements = std::string(EVERY_MODEL) + R"(
 [[machine]]
@@ -190,7 +192,43 @@ axes.C = { min = -360, max = 360, wrap_period = 360 }
 mirror_negative_k = true
 report = "extra_solutions"
 )";
-    for (const std::string& text : {std::string(), replacements, built_in_again}) {
+    // Every geometry key; a built-in row given geometry is no longer the built-in row.
+    const std::string geometry = R"toml(
+[[machine]]
+name = "Trunnion AC"
+model = 0
+axes.A = { min = -120.0, max = 30.0, on = "table", point = [0.0, 0.0, -80.0] }
+axes.C = { min = -360.0, max = 360.0, on = "table", point = [10.0, 0.1, 1e-7] }
+linear = { X = [-400.0, 400.0], Z = [-500.0, -0.0] }
+tool_length = 100.0
+tool_lengths = { "7" = 120.0, "2" = 85.5, "010" = 0 }
+
+[machine.post]
+program_start = ["%", "O1000 (\"A\" \\ C)", "G21\tG90", "Ж"]
+program_end = []
+tcp_on = "G43.4 H{tool} D{tool}"
+tcp_off = ""
+line_numbers = 10
+rotary_feed = 7200.5
+decimals_linear = 3
+decimals_rotary = 5
+max_inverse_time = 5000
+
+[[machine]]
+name = "TCP only"
+model = 4
+axes.A = { min = -20, max = 20 }
+axes.B = { min = -20, max = 20 }
+post.decimals_linear = 0
+
+[[machine]]
+name = "DMU-35M"
+model = 3
+axes.B = { min = -110, max = 110, wrap_period = 360, on = "head", point = [0, 0, 150] }
+axes.C = { min = -360, max = 360, wrap_period = 360, on = "table", point = [0, 0, 0] }
+tcp = true
+)toml";
+    for (const std::string& text : {std::string(), replacements, built_in_again, geometry}) {
         const Catalogue original = read_good(text);
         const std::string written = machines_file_text(original);
         Catalogue again;
@@ -199,6 +237,7 @@ report = "extra_solutions"
         expect_same_catalogue(again, original);
         EXPECT_EQ(machines_file_text(again), written);
     }
+    EXPECT_NE(machines_file_text(read_good(geometry)).find("# row 15\n[[machine]]\nname = \"DMU-35M\"\n"), std::string::npos);
 }
 
 TEST(machines_file, the_built_in_rows_are_written_as_comments_to_start_from) {
@@ -306,7 +345,7 @@ TEST(machines_file, the_example_file_reads) {
     const std::string text = support::read_bytes(support::source_dir() / "examples" / "machines.toml");
     ASSERT_FALSE(text.empty());
     const Catalogue catalogue = read_good(text);
-    ASSERT_EQ(catalogue.size(), BUILT_IN_MACHINE_COUNT + 2);
+    ASSERT_EQ(catalogue.size(), BUILT_IN_MACHINE_COUNT + 5);
     EXPECT_EQ(cp1251::to_utf8(catalogue.rows[18].name), "Станок BC");
     EXPECT_EQ(cp1251::to_utf8(catalogue.rows[19].name), "Головка AC");
     EXPECT_EQ(catalogue.rows[15].axes[1].max, 100.0);
