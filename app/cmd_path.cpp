@@ -54,8 +54,8 @@ constexpr const char* DESCRIPTION =
     "For CLSF it picks one candidate per record among the solutions' forms within the travel\n"
     "limits, over the whole file at once: least degrees outside the limits, then least travel.\n"
     "Rows are flagged limit (outside the limits), orientation (the tool cannot point that way),\n"
-    "jump (an axis moves more than --max-step), pole (tool along Z: C kept), and for NC comment\n"
-    "(an A, B or C word inside a comment, which the conversion reads as a word).";
+    "jump (an axis moves more than --max-step) and pole (tool along Z: C kept); NC rows are\n"
+    "flagged limit and jump only.";
 
 constexpr const char* FOOTER =
     "Prints a summary for people, unless --csv - or --json - puts the rows or the summary on\n"
@@ -228,7 +228,6 @@ ConversionResult analyse_nc(std::FILE* input, const Request& req, const PathMach
         row.line = line.line;
         for (int n = 0; n < PATH_AXES; ++n) row.angles[n] = line.angles[n];
         row.text = line.text;
-        row.continues_line = line.continues_line;
         analysis.add(row);
     });
     summary = analysis.finish();

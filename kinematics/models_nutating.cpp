@@ -27,14 +27,27 @@ Projection project_type2(double s, double i, double j, double k) {
             j * (k - 1.0) - s * i};
 }
 
-// atan2(y, x) + pi/2 in [0, 2pi); a pair on no rule's side (x or y exactly -+eps) keeps c.
-double quadrant_c(double c, Projection p, double pi) {
-    const double x = p.x;
-    const double y = p.y;
-    if (greater_or_near(x, 0.0) && less_or_near(y, 0.0))    c = near_zero(x) ? 0.0 : std::atan(y / x) + pi / 2.0;
-    if (clearly_greater(x, 0.0) && clearly_greater(y, 0.0)) c = std::atan(y / x) + pi / 2.0;
-    if (less_or_near(x, 0.0) && greater_or_near(y, 0.0))    c = near_zero(x) ? 3.0 * pi / 2.0 - pi / 2.0 : std::atan(y / x) + 3.0 * pi / 2.0;
-    if (clearly_less(x, 0.0) && clearly_less(y, 0.0))       c = std::atan(y / x) + 3.0 * pi / 2.0;
+// Below this, the larger of |X| and |Y| is too small for the absolute tolerance: both shrink
+// with the square of the tilt, and at about 1e-3 rad both lie within eps whatever the direction.
+constexpr double SMALL_PROJECTION = 1e-4;
+
+// The projection as the quadrant tests see it: for a tilted tool with a small projection, scaled
+// so that the larger of |X| and |Y| is 1 and the tests judge the direction, not the size. On the
+// pole (i and j both within eps) and at B = 0 any C serves, and the tests see X and Y as they are.
+Projection as_tested(Projection p, bool tilted) {
+    const double m = std::fmax(std::fabs(p.x), std::fabs(p.y));
+    if (!tilted || !(m > 0.0 && m < SMALL_PROJECTION)) return p;
+    return {p.x / m, p.y / m};
+}
+
+// atan2(y, x) + pi/2 in [0, 2pi); a pair on no rule's side (x or y exactly -+eps) keeps c. The
+// rules test the projection as_tested gives, every atan takes it as it is.
+double quadrant_c(double c, Projection p, bool tilted, double pi) {
+    const Projection t = as_tested(p, tilted);
+    if (greater_or_near(t.x, 0.0) && less_or_near(t.y, 0.0))    c = near_zero(t.x) ? 0.0 : std::atan(p.y / p.x) + pi / 2.0;
+    if (clearly_greater(t.x, 0.0) && clearly_greater(t.y, 0.0)) c = std::atan(p.y / p.x) + pi / 2.0;
+    if (less_or_near(t.x, 0.0) && greater_or_near(t.y, 0.0))    c = near_zero(t.x) ? 3.0 * pi / 2.0 - pi / 2.0 : std::atan(p.y / p.x) + 3.0 * pi / 2.0;
+    if (clearly_less(t.x, 0.0) && clearly_less(t.y, 0.0))       c = std::atan(p.y / p.x) + 3.0 * pi / 2.0;
     return c;
 }
 
@@ -53,9 +66,10 @@ void nutating_to_angles(WorkingState& w, ProjectionRule project) {
     const double pi = w.pi;
     const double c45 = std::cos(NUTATION_ANGLE);
     const double b = clamped_acos(2.0 * w.k - 1.0);
+    const bool tilted = b > 0.0 && !(near_zero(w.i) && near_zero(w.j));
 
     const double s_plus = c45 * std::sin(b);
-    const double c1 = turn_c_once(quadrant_c(0.0, project(s_plus, w.i, w.j, w.k), pi), pi);
+    const double c1 = turn_c_once(quadrant_c(0.0, project(s_plus, w.i, w.j, w.k), tilted, pi), pi);
     const double c2 = turn_c_once(c1 - 2.0 * pi, pi);
 
     w.angle[A1] = 0.0;
@@ -68,7 +82,7 @@ void nutating_to_angles(WorkingState& w, ProjectionRule project) {
 
     // The second pass starts from C1 and uses sin(2pi - B), not the negation of sin B.
     const double s_minus = c45 * std::sin(2.0 * pi - b);
-    const double c3 = turn_c_once(quadrant_c(c1, project(s_minus, w.i, w.j, w.k), pi), pi);
+    const double c3 = turn_c_once(quadrant_c(c1, project(s_minus, w.i, w.j, w.k), tilted, pi), pi);
     const double c4 = turn_c_once(c3 - 2.0 * pi, pi);
 
     w.angle[A3] = 0.0;

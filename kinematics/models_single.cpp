@@ -1,5 +1,5 @@
 // Type 4, axes A and B: the tool axis (0, 0, 1) turns about X by A, then about Y by B:
-// i = sin B cos A, j = -sin A, k = cos B cos A. One solution, for axes with k > 0 only.
+// i = sin B cos A, j = -sin A, k = cos B cos A. One solution, for axes with k >= 0 only.
 // Type 6, B only: the tool turns in the X-Z plane, i = sin B, k = cos B.
 // Type 8, A only: the tool turns in the Y-Z plane, j = +sin A, k = cos A (note the sign: types
 // 0, 4 and 7 have j = -sin A).
@@ -37,8 +37,12 @@ void ab_to_vector(WorkingState& w) {
 
 void ab_to_angles(WorkingState& w) {
     w.angle[A1] = -clamped_asin(w.j);
-    // No quadrant correction: k < 0 reads as (-i, j, -k), and k within eps of 0 loses i.
-    w.angle[B1] = near_zero(w.k) ? 0.0 : std::atan(w.i / w.k);
+    // No quadrant correction: k < 0 reads as (-i, j, -k). A horizontal tool (k within eps of 0)
+    // lies at B = -+pi/2 as i points, where atan(i / k) tends; only i within eps too keeps B = 0.
+    double b = 0.0;
+    if (!near_zero(w.k)) b = std::atan(w.i / w.k);
+    else if (!near_zero(w.i)) b = w.i > 0.0 ? w.pi / 2.0 : -w.pi / 2.0;
+    w.angle[B1] = b;
     w.angle[C1] = 0.0;
 }
 

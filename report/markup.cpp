@@ -71,8 +71,7 @@ std::string valid_utf8(std::string_view text) {
 
 bool flag_applies(bool nc, int bit) {
     const unsigned flag = 1u << bit;
-    if (nc) return flag == PATH_LIMIT || flag == PATH_JUMP || flag == PATH_COMMENT;
-    return flag != PATH_COMMENT;
+    return !nc || flag == PATH_LIMIT || flag == PATH_JUMP;
 }
 
 std::vector<const PathRow*> first_rows_with(const PathSummary& summary, int bit, std::size_t limit) {

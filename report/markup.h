@@ -25,8 +25,8 @@ std::string escaped(std::string_view text);
 // text with malformed UTF-8 replaced by U+FFFD, nothing else changed.
 std::string valid_utf8(std::string_view text);
 
-// Whether a kind of flag can occur in this kind of file (orientation and pole are CLSF's, comment
-// is NC's); the summaries leave the others out.
+// Whether a kind of flag can occur in this kind of file (orientation and pole are CLSF's only);
+// the summaries leave the others out.
 bool flag_applies(bool nc, int bit);
 
 // The rows of first_flagged that carry the flag of this bit position, at most limit of them.

@@ -132,12 +132,13 @@ std::string nc_run(InputGenerator& g) {
 std::string odd_nc_line(InputGenerator& g) {
     static const char* const fixed[] = {"G90\n", "G91\n", "G90 G91\n", "G91 G90\n", "G 91 A10\n", "(CUT) C30\n",
                                         "M30\n", "\n", "%\n", "(G91 COMMENT) A5\n", "GOTO G91 A1\n", "G91 A10\n",
-                                        "A10\n", "G1G91A10B-5C+2\n", "N10 G90 G17 G01 A-.+ B 7\n"};
+                                        "A10\n", "G1G91A10B-5C+2\n", "N10 G90 G17 G01 A-.+ B 7\n",
+                                        "(FACE) A-30. C45.\n", "A7 (C1) C2 ; B9\n", "A(x)10 G(;)91\n", "N5 (OPEN B5\n"};
     if (pick(g, 4) == 0) return fixed[pick(g, static_cast<int>(sizeof fixed / sizeof *fixed))];
-    static const char* const letters[] = {"G", "A", "B", "C", "X", "N", "F", "(", ")", " "};
+    static const char* const letters[] = {"G", "A", "B", "C", "X", "N", "F", "(", ")", " ", ";"};
     std::string line;
     for (int words = 1 + pick(g, 6); words > 0; --words) {
-        line += letters[pick(g, 10)];
+        line += letters[pick(g, static_cast<int>(sizeof letters / sizeof *letters))];
         line += nc_run(g);
         if (pick(g, 2)) line += " ";
     }

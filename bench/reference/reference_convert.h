@@ -44,15 +44,17 @@ ConversionResult reference_convert_nc_program(const ConversionOptions& options, 
                                               const std::filesystem::path& output_path);
 
 // One piece read the plain way, for the tests of the product's record readers: the six numbers
-// of a motion record (false when the piece is none), and an NC piece's mode and angles, which
-// carry over from piece to piece (previous holds the angles after the piece).
+// of a motion record (false when the piece is none), and an NC piece's mode, angles and open
+// comment, which carry over from piece to piece (previous holds the angles after the piece);
+// length is the piece's whole length, NULs included.
 bool reference_read_motion_record(const char* piece, double* fields);
 struct ReferenceNcState {
     double mode = 90;  // G90
     double current[3] = {0, 0, 0};
     double previous[3] = {0, 0, 0};
+    int comment = 0;  // none; 1 inside "( ... )", 2 behind ';'
 };
-void reference_read_nc_angles(ReferenceNcState& state, const char* piece);
+void reference_read_nc_angles(ReferenceNcState& state, const char* piece, std::size_t length);
 
 ConversionResult reference_convert_clsf_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);
 ConversionResult reference_convert_nc_stream(const ConversionOptions& options, std::FILE* input, std::FILE* output);

@@ -12,6 +12,9 @@ namespace {
 constexpr double ABSOLUTE_MODE = 90;
 constexpr double INCREMENTAL_MODE = 91;
 constexpr char axis_letters[] = {'A', 'B', 'C'};
+constexpr int NO_COMMENT = 0;
+constexpr int IN_PARENTHESES = 1;
+constexpr int TO_LINE_END = 2;
 
 void read_positioning_mode(const char* piece, double& mode) {
     char run[LINE_PIECE_SIZE];
@@ -31,13 +34,31 @@ void read_axis_words(const char* piece, double* current) {
             reference_read_finite(run, current[n]);
 }
 
+// Copies the C string piece into words with its comments blanked: from '(' to the next ')', from
+// ';' to the line end; a comment the piece leaves open goes on into the next piece of its line.
+void blank_comments(const char* piece, bool ends_line, int& comment, char* words) {
+    std::size_t n = 0;
+    for (; piece[n] != '\0'; ++n) {
+        const char c = piece[n];
+        const int before = comment;
+        if (comment == NO_COMMENT && c == '(') comment = IN_PARENTHESES;
+        else if (comment == NO_COMMENT && c == ';') comment = TO_LINE_END;
+        else if (comment == IN_PARENTHESES && c == ')') comment = NO_COMMENT;
+        words[n] = before != NO_COMMENT || comment != NO_COMMENT ? ' ' : c;
+    }
+    words[n] = '\0';
+    if (ends_line) comment = NO_COMMENT;
+}
+
 }  // namespace
 
-void reference_read_nc_angles(ReferenceNcState& state, const char* piece) {
-    read_positioning_mode(piece, state.mode);
+void reference_read_nc_angles(ReferenceNcState& state, const char* piece, std::size_t length) {
+    char words[LINE_PIECE_SIZE];
+    blank_comments(piece, piece[length - 1] == '\n', state.comment, words);
+    read_positioning_mode(words, state.mode);
     if (state.mode == INCREMENTAL_MODE)
         for (double& a : state.current) a = 0;
-    read_axis_words(piece, state.current);
+    read_axis_words(words, state.current);
     for (int n = 0; n < 3; ++n) {
         if (state.mode == INCREMENTAL_MODE) state.current[n] += state.previous[n];
         state.previous[n] = state.current[n];
@@ -60,7 +81,7 @@ int convert_nc(const ConversionOptions& options, std::FILE* input, std::FILE* ou
     int count = 0;
     char piece[LINE_PIECE_SIZE];
     for (std::size_t length; (length = read_piece(piece, sizeof piece, input)) > 0;) {
-        reference_read_nc_angles(state, piece);
+        reference_read_nc_angles(state, piece, length);
         for (int n = 0; n < 3; ++n) angles.slot[n] = state.previous[n];
         ToolAxis axis{};
         convert_angles(kinematic_type, direction, angles, axis);

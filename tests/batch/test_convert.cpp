@@ -164,7 +164,8 @@ TEST(clsf_conversion, header_names_type_and_direction) {
 
 // ---------------------------------------------------------------------------------------------
 // NC programs: the angles each line leaves the machine at, checked through the vector the solver
-// gives for them, so that these cases test the G90/G91 and word rules alone.
+// gives for them, so that these cases test the G90/G91 and word rules alone. B does not move the
+// tool of this A-C machine; the record reader's tests see it.
 
 struct NcCase {
     const char* id;
@@ -215,9 +216,22 @@ INSTANTIATE_TEST_SUITE_P(
         NcCase{"last_g_word_wins", {"G90 G91 A10\n", "A10\n", "G91 G90 A10\n"}, {{10, 0, 0}, {20, 0, 0}, {10, 0, 0}}},
         NcCase{"g90_point_zero_counts_g91_point_one_does_not", {"G91\n", "G90.0 A7\n", "G91.1 A7\n"},
                {{0, 0, 0}, {7, 0, 0}, {7, 0, 0}}},
-        NcCase{"first_g_without_run_hides_all", {"(GOUGE) G91\n", "A10\n", "A10\n"}, {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}}},
+        NcCase{"first_g_without_run_hides_all", {"GX G91\n", "A10\n", "A10\n"}, {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}}},
         NcCase{"g_with_blank_and_signed_words", {"G 91\n", "A -5\n", "A -5 C 2\n"}, {{0, 0, 0}, {-5, 0, 0}, {-10, 0, 2}}},
-        NcCase{"comment_hides_c_word", {"A10 C20\n", "(CUT) C30\n"}, {{10, 0, 20}, {10, 0, 20}}},
+        // Comments read as blanks: the words behind them count, the words in them do not.
+        NcCase{"words_behind_a_comment_count", {"A10 C20\n", "(CUT) C30\n", "(FACE) A-30. C45.\n", "(CHECK) C180.\n"},
+               {{10, 0, 20}, {10, 0, 30}, {-30, 0, 45}, {-30, 0, 180}}},
+        NcCase{"words_in_comments_do_not", {"A10 C20\n", "(G91 FACE) A5 ; C99\n", "A7 (C1) C2\n", "B3 ;G91 B9\n", "A1\n"},
+               {{10, 0, 20}, {5, 0, 20}, {7, 0, 2}, {7, 3, 2}, {1, 3, 2}}},
+        NcCase{"blanked_not_deleted", {"A(x)10\n", "G(;)91\n", "A5\n", "G90 A1(x)2 B(y) -3 C-(z)4\n"},
+               {{10, 0, 0}, {10, 0, 0}, {15, 0, 0}, {1, -3, 0}}},
+        NcCase{"comment_ends_at_first_close_or_line_end", {"(A1 (B2) C3)\n", "A4 (OPEN B5\n", "B6) C7\n", "C8 ) A9\n"},
+               {{0, 0, 3}, {4, 0, 3}, {4, 6, 7}, {9, 6, 8}}},
+        // A comment open at the end of a 127-character piece goes on into the next piece of the line.
+        NcCase{"comment_goes_on_into_the_next_piece",
+               {"A1 (" + std::string(123, 'x'), "B2 C3) A4\n", "C5 ;" + std::string(123, 'y'), "B7 G91\n", "A6\n",
+                "A2 " + std::string(124, ' '), "(B8)\n"},
+               {{1, 0, 0}, {4, 0, 0}, {4, 0, 5}, {4, 0, 5}, {6, 0, 5}, {2, 0, 5}, {2, 0, 5}}},
         NcCase{"unreadable_run_keeps_value", {"A10\n", "A-.+\n", "A+ C.\n"}, {{10, 0, 0}, {10, 0, 0}, {10, 0, 0}}},
         NcCase{"only_first_occurrence_of_a_letter", {"A10 A20\n"}, {{10, 0, 0}}},
         NcCase{"blank_lines_comments_crlf_and_no_last_line_end", {"\n", "%\r\n", "(TOOL 5)\r\n", "A15"},

@@ -179,6 +179,22 @@ TEST(differential, runs_of_short_lines_and_a_long_line_across_chunks) {
     }
 }
 
+// Comments opened at every offset of a line and closed pieces later, with words inside and behind
+// them, on lines of every length up to several read blocks: the lines straddle the pieces and,
+// in the small-chunks build, the chunks, each cut at every offset of a comment.
+TEST(differential, comments_across_pieces_and_chunks) {
+    std::string nc;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string pad(static_cast<std::size_t>(n * 7 % 400), n % 3 ? ' ' : 'x');
+        nc += "N" + std::to_string(n) + " G90 A" + std::to_string(n % 90) + " (" + pad + " G91 A5 C" + std::to_string(n % 7) +
+              ") C" + std::to_string(n % 45) + (n % 5 == 0 ? " ;" + pad + " B9 A1" : "") + (n % 4 ? "\n" : "\r\n");
+    }
+    Scratch dir;
+    int count = 0;
+    converted_alike(dir, false, 0, nc, count);
+    EXPECT_GT(count, 6000);
+}
+
 // Where the text mode drops the CR of a CR LF, it is gone before the pieces are cut: a line of
 // 126 characters with CR LF is one piece there and two elsewhere. Other CRs stay everywhere.
 TEST(differential, carriage_return_before_line_feed_as_the_text_mode_reads_it) {

@@ -45,7 +45,7 @@ void plain_pieces(const std::filesystem::path& path, Visit visit) {
     long line = 1;
     bool open = false;
     for (std::size_t length; (length = read_piece(piece, sizeof piece, in)) > 0;) {
-        visit(piece, line, open);
+        visit(piece, length, line, open);
         open = piece[length - 1] != '\n';
         if (!open) ++line;
     }
@@ -54,7 +54,7 @@ void plain_pieces(const std::filesystem::path& path, Visit visit) {
 
 std::vector<Record> plain_clsf(const std::filesystem::path& path) {
     std::vector<Record> records;
-    plain_pieces(path, [&](const char* piece, long line, bool open) {
+    plain_pieces(path, [&](const char* piece, std::size_t, long line, bool open) {
         Record r{line, open, {}, plain_text(piece)};
         if (reference_read_motion_record(piece, r.numbers)) records.push_back(r);
     });
@@ -64,8 +64,8 @@ std::vector<Record> plain_clsf(const std::filesystem::path& path) {
 std::vector<Record> plain_nc(const std::filesystem::path& path) {
     std::vector<Record> lines;
     ReferenceNcState state;
-    plain_pieces(path, [&](const char* piece, long line, bool open) {
-        reference_read_nc_angles(state, piece);
+    plain_pieces(path, [&](const char* piece, std::size_t length, long line, bool open) {
+        reference_read_nc_angles(state, piece, length);
         lines.push_back({line, open, {state.previous[0], state.previous[1], state.previous[2]}, plain_text(piece)});
     });
     return lines;
@@ -127,7 +127,7 @@ void expect_same(const std::vector<Record>& expected, const std::vector<Record>&
 
 int plain_piece_count(const std::filesystem::path& path) {
     int count = 0;
-    plain_pieces(path, [&](const char*, long, bool) { ++count; });
+    plain_pieces(path, [&](const char*, std::size_t, long, bool) { ++count; });
     return count;
 }
 
@@ -189,6 +189,39 @@ TEST(records, a_long_lines_later_pieces_keep_its_number) {
         EXPECT_EQ(lines[n].numbers[0], a[n]) << n;
     }
     EXPECT_EQ(lines[2].text, "A5 (NOTE");
+}
+
+// A comment that runs on over thousands of pieces and so over the chunks of both builds, with
+// words in every piece of it: the words of the pieces behind a chunk's cut are comment too, and a
+// G91 in the comment leaves the program absolute. The line end closes a ';' comment.
+TEST(records, a_comment_goes_on_over_pieces_and_chunks) {
+    Scratch dir("records_comment");
+    std::string body;
+    while (body.size() < 300000) body += "G91 A50 ; B60 ( C70 ";
+    const std::string first = "A1 (" + body + ") B2\n";
+    const std::string second = "A3 ;" + body + "\n";
+    ASSERT_GE(first.size() % (LINE_PIECE_SIZE - 1), 5u);  // ") B2" ends inside the last piece
+    write_bytes(dir.path / "comment.nc", first + second + "A7 C5\n");
+    const std::size_t first_pieces = (first.size() + LINE_PIECE_SIZE - 2) / (LINE_PIECE_SIZE - 1);
+    const std::size_t second_pieces = (second.size() + LINE_PIECE_SIZE - 2) / (LINE_PIECE_SIZE - 1);
+    for (int jobs : {1, 4}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        int pieces = 0;
+        const std::vector<Record> lines = product_nc(dir.path / "comment.nc", jobs, pieces);
+        ASSERT_EQ(lines.size(), first_pieces + second_pieces + 1);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const Record& r = lines[n];
+            const bool in_first = n < first_pieces;
+            const bool last = n + 1 == lines.size();
+            const double a = in_first ? 1 : last ? 7 : 3;
+            const double b = n + 1 < first_pieces ? 0 : 2;
+            const double c = last ? 5 : 0;
+            ASSERT_EQ(r.line, in_first ? 1 : last ? 3 : 2) << "piece " << n;
+            ASSERT_EQ(r.numbers[0], a) << "piece " << n;
+            ASSERT_EQ(r.numbers[1], b) << "piece " << n;
+            ASSERT_EQ(r.numbers[2], c) << "piece " << n;
+        }
+    }
 }
 
 TEST(records, an_unreadable_input_is_reported) {

@@ -150,19 +150,20 @@ struct CoreModel {
     int solutions;
     double tolerance;  // radians
     // The axes the model describes: a single-axis head reaches only its own plane, type 4 only
-    // axes with k > 0, and the nutating heads take the mirrored tilt within eps of vertical.
+    // axes with k >= 0, and the nutating heads take the mirrored tilt within eps of vertical.
     bool (*describes)(const ToolAxis&);
 };
 
 bool any_axis(const ToolAxis&) { return true; }
-bool k_positive(const ToolAxis& v) { return v.k > TOLERANCE; }
+bool k_not_negative(const ToolAxis& v) { return v.k >= 0.0; }
 bool in_x_z_plane(const ToolAxis& v) { return v.j == 0.0; }
 bool in_y_z_plane(const ToolAxis& v) { return v.i == 0.0; }
 bool off_vertical(const ToolAxis& v) { return !near_equal(v.k, 1.0); }
 
 // The nutating heads test projections that shrink with the square of the tilt against the
-// absolute tolerance, so near the vertical C snaps to a quadrant edge; on this sample the tool
-// comes back up to 6.8e-5 rad off, at a tilt of 0.67 degrees.
+// absolute tolerance. Below a tilt of about 1e-2 rad the tests look at them scaled (see
+// nutating_heads_at_small_tilts); just above it C still snaps to a quadrant edge, and on this
+// sample the tool comes back up to 6.8e-5 rad off, at a tilt of 0.67 degrees.
 constexpr double NUTATING_TOLERANCE = 1e-4;
 constexpr double CORE_TOLERANCE = 1e-6;
 
@@ -182,7 +183,7 @@ TEST(round_trip, every_solution_of_every_model_returns_every_upward_axis) {
         {1, 4, NUTATING_TOLERANCE, off_vertical},
         {2, 4, NUTATING_TOLERANCE, off_vertical},
         {3, 2, CORE_TOLERANCE, any_axis},
-        {4, 1, CORE_TOLERANCE, k_positive},
+        {4, 1, CORE_TOLERANCE, k_not_negative},
         {5, 2, CORE_TOLERANCE, any_axis},
         {6, 2, CORE_TOLERANCE, in_x_z_plane},
         {7, 2, CORE_TOLERANCE, any_axis},
@@ -215,6 +216,91 @@ TEST(round_trip, every_solution_of_every_model_returns_every_upward_axis) {
         EXPECT_EQ(failures, 0) << name << ": solutions off the input axis";
         // The single-axis heads see only the axes in their plane; still well over a thousand.
         EXPECT_GT(checked, 1000) << name;
+    }
+}
+
+// ---- Near the vertical and in the horizontal, where a model's general formula gives no answer.
+
+// Solution s's direction against v, for each solution of type's to-angles result: the largest.
+double worst_of_solutions(int type, int solutions, const ToolAxis& v) {
+    AngleSet angles{};
+    ToolAxis axis = v;
+    solve_kinematics(type, TO_ANGLES, angles, axis);
+    double worst = 0.0;
+    for (int s = 0; s < solutions; ++s) worst = std::fmax(worst, angle_between(solution_back(type, angles, s), v));
+    return worst;
+}
+
+// Unit directions in the X-Y plane every 5 degrees; the four axis directions exactly, with a
+// component of exactly 0.
+struct Direction {
+    double x;
+    double y;
+};
+std::vector<Direction> azimuths() {
+    constexpr int COUNT = 72;
+    std::vector<Direction> directions;
+    for (int d = 0; d < COUNT; ++d) {
+        const double azimuth = 2.0 * full_pi() * d / COUNT;
+        directions.push_back({std::cos(azimuth), std::sin(azimuth)});
+    }
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const double along = quarter < 2 ? 1.0 : -1.0;
+        directions[static_cast<std::size_t>(quarter * COUNT / 4)] = quarter % 2 == 0 ? Direction{along, 0.0} : Direction{0.0, along};
+    }
+    return directions;
+}
+
+// Tilts from 2e-6 to 1e-2 rad out of the vertical, every 5 degrees of azimuth, and beside the
+// four axis directions with the small component within, at and just beyond eps. There the
+// nutating heads' projections shrink with the square of the tilt, below their tests' tolerance.
+std::vector<ToolAxis> small_tilts() {
+    constexpr int TILTS = 40;
+    std::vector<ToolAxis> tilts;
+    for (int n = 0; n <= TILTS; ++n) {
+        const double tilt = 2e-6 * std::pow(1e-2 / 2e-6, static_cast<double>(n) / TILTS);
+        const double k = std::cos(tilt);
+        const double r = std::sin(tilt);
+        for (const Direction& d : azimuths()) tilts.push_back({r * d.x, r * d.y, k});
+        for (double beside : {0.5 * TOLERANCE, TOLERANCE, 1.1 * TOLERANCE, 3 * TOLERANCE}) {
+            if (beside > r / 2.0) continue;
+            const double along = std::sqrt(r * r - beside * beside);
+            for (double a : {along, -along}) {
+                for (double b : {beside, -beside}) {
+                    tilts.push_back({a, b, k});
+                    tilts.push_back({b, a, k});
+                }
+            }
+        }
+    }
+    return tilts;
+}
+
+TEST(round_trip, nutating_heads_at_small_tilts) {
+    constexpr double SMALL_TILT_TOLERANCE = 2e-10;  // radians
+    const std::vector<ToolAxis> tilts = small_tilts();
+    for (int type : {1, 2}) {
+        int failures = 0;
+        for (const ToolAxis& v : tilts) {
+            const double error = worst_of_solutions(type, 4, v);
+            if (error <= SMALL_TILT_TOLERANCE) continue;
+            if (++failures <= SHOWN_FAILURES) ADD_FAILURE() << "type " << type << " " << describe(v) << ": " << error << " rad";
+        }
+        EXPECT_EQ(failures, 0) << "type " << type << ": solutions off the input axis";
+    }
+}
+
+// Type 4 with the tool horizontal, k exactly 0 (either sign) and within eps of it either way: B
+// is -+90 as i points; along +-Y (i = 0) B is 0 and A alone tilts the tool. Within eps of the
+// horizontal the tool comes back off by |k| at most, and by 2|k| along +-Y below it, where the
+// model mirrors k < 0 as everywhere.
+TEST(round_trip, type_4_horizontal_tools) {
+    for (double k : {0.0, -0.0, 0.9 * TOLERANCE, -0.9 * TOLERANCE}) {
+        const double r = std::sqrt(1.0 - k * k);
+        for (const Direction& d : azimuths()) {
+            const ToolAxis v{r * d.x, r * d.y, k};
+            EXPECT_LE(worst_of_solutions(4, 1, v), 2.0 * std::fabs(k) + 1e-10) << describe(v);
+        }
     }
 }
 

@@ -186,9 +186,9 @@ TEST(options, start_step_and_threads) {
     for (std::size_t n = 2; n + 1 < started.size(); ++n) EXPECT_NE(started[n].find("jump"), std::string::npos) << started[n];
 }
 
-// --- the NC rows and the comment flag ---
+// --- the NC rows ---
 
-TEST(nc_rows, one_row_per_piece_with_the_conversions_angles_and_the_comment_flag) {
+TEST(nc_rows, one_row_per_piece_with_the_conversions_angles) {
     Scratch dir;
     copy_fixture("nc_stdout", "input.nc", dir.path);
     const support::Outcome r = qivk({"path", "nc", "-m", "Variaxis-630", "input.nc", "--csv", "-"}, dir.path);
@@ -203,12 +203,12 @@ TEST(nc_rows, one_row_per_piece_with_the_conversions_angles_and_the_comment_flag
     };
     const Expected expected[] = {
         {4, "4,-20.00000000,30.00000000", "jump"},
-        {7, "7,-20.00000000,65.00000000", ""},               // G91: C30 + 10 + 10 + (N30) 15
-        {9, "9,-30.00000000,65.00000000", "comment"},        // ";A5" is read as a step of A
+        {7, "7,-20.00000000,65.00000000", ""},          // G91: C30 + 10 + 10 + (N30) 15
+        {9, "9,-35.00000000,65.00000000", ""},          // ";A5" is a comment
         {10, "10,-125.00000000,65.00000000", "limit+jump"},
-        {12, "12,-30.00000000,90.00000000", ""},             // the long line's first piece
-        {13, "12,-30.00000000,5.00000000", "jump+comment"},  // its second piece: "C5)" still in the comment
-        {14, "13,-30.00000000,0.00000000", "comment"},       // "(C0)"
+        {12, "12,-30.00000000,90.00000000", ""},        // the long line's first piece
+        {13, "12,-30.00000000,90.00000000", ""},        // its second piece: "C5)" still in the comment
+        {14, "13,-30.00000000,90.00000000", ""},        // "(C0)"
     };
     for (const Expected& e : expected) {
         std::vector<std::string> fields;

@@ -103,13 +103,13 @@ inline TestPath small_clsf() {
     return {summarise(m, rows, "parts/bracket <op 20> & co.cls", false), rows};
 }
 
-// An NC program on a machine with A and C: no solutions, a comment that holds an axis word.
+// An NC program on a machine with A and C: no solutions, and no flag but limit and jump.
 inline TestPath small_nc() {
     const PathMachine m = machine_ac(0, "Variaxis 630", 0, -120, 30);
     std::vector<PathRow> rows = {
         row(1, 0, 0, 1, 0, 0, 0, 0, 0, "N10 G0 A0 C0"),
         row(2, 0, -0.5, 0.8660254, -30, 0, 0, 0, PATH_JUMP, "N20 A-30 (tilt to A-30)"),
-        row(3, 0, -0.5, 0.8660254, -30, 0, 5, 0, PATH_COMMENT, "N30 C5 ; then C5"),
+        row(3, 0, -0.5, 0.8660254, -30, 0, 5, 0, 0, "N30 C5 ; then C5"),
         row(4, 0, -0.9, 0.4358899, -125, 0, 5, 0, PATH_LIMIT | PATH_JUMP, "N40 A-125"),
         row(5, 0, -0.5, 0.8660254, -30, 0, 5, 0, PATH_JUMP, "N50 A-30"),
     };

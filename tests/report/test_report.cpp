@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ",88.00000000,0.00000000,0.00000000,1,jump\n"}},
                     GoldenCase{"small_nc", small_nc, {"csv", "json", "txt"},
                                {"line,i,j,k,a,b,c,solution,flags\n",
-                                "3,0.00000000,-0.50000000,0.86602540,-30.00000000,0.00000000,5.00000000,,comment\n",
+                                "3,0.00000000,-0.50000000,0.86602540,-30.00000000,0.00000000,5.00000000,,\n",
                                 "4,0.00000000,-0.90000000,0.43588990,-125.00000000,0.00000000,5.00000000,,limit+jump\n"}}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.folder); });
 
@@ -78,11 +78,11 @@ TEST(csv, axis_the_machine_lacks_is_zero_and_flags_join_in_bit_order) {
     TestPath p = small_nc();
     std::string out;
     PathCsvWriter csv(p.summary.machine, string_sink(out));
-    csv.add(row(7, 1, 2, 3, 4, 99, 6, 3, PATH_COMMENT | PATH_LIMIT | PATH_POLE | PATH_JUMP | PATH_ORIENTATION, "x"));
+    csv.add(row(7, 1, 2, 3, 4, 99, 6, 3, PATH_LIMIT | PATH_POLE | PATH_JUMP | PATH_ORIENTATION, "x"));
     csv.finish();
     EXPECT_EQ(out, "line,i,j,k,a,b,c,solution,flags\n"
                    "7,1.00000000,2.00000000,3.00000000,4.00000000,0.00000000,6.00000000,3,"
-                   "limit+orientation+jump+pole+comment\n");
+                   "limit+orientation+jump+pole\n");
     EXPECT_EQ(path_flag_names(0), "");
 }
 

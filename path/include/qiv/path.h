@@ -85,10 +85,9 @@ struct PathNcLine {
     long line = 0;
     double angles[PATH_AXES] = {};  // A, B, C in degrees, G90/G91 applied
     std::string_view text;          // as the conversion reads it, without its line end
-    bool continues_line = false;    // a later piece of a line the previous call began
 };
 
-// The NC analysis: no choice to make, only the flags limit, jump and comment, and the summary.
+// The NC analysis: no choice to make, only the flags limit and jump, and the summary.
 // Each row is delivered at once; its vector is the one the conversion writes for the line (the
 // model's to-vector of the three angles held). Options other than max_step and start are not used.
 class PathNcAnalysis {
@@ -106,15 +105,5 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
-// Whether a line's A, B or C word, as the NC conversion finds it (the first occurrence of the
-// letter, with a number behind it), lies inside a comment: "( ... )" or after ';'. The text is
-// read up to its first NUL, as the conversion reads it. A comment still open at the end of a
-// piece goes on in the next piece of the same line: pass at_end on as at_start.
-enum class PathComment { none, parentheses, to_line_end };
-struct PathCommentScan {
-    bool axis_word_in_comment = false;
-    PathComment at_end = PathComment::none;
-};
-PathCommentScan path_scan_comments(std::string_view text, PathComment at_start = PathComment::none);
 
 #endif

@@ -13,11 +13,10 @@ enum PathFlag : unsigned {
     PATH_ORIENTATION = 2u,  // the chosen angles do not point the tool along the row's vector
     PATH_JUMP = 4u,         // some axis moves more than the allowed step from the previous row
     PATH_POLE = 8u,         // tool along Z on a machine with a C axis: C kept from the previous row
-    PATH_COMMENT = 16u,     // NC: an A, B or C word inside a comment was taken as an axis word
 };
-inline constexpr int PATH_FLAG_KINDS = 5;
+inline constexpr int PATH_FLAG_KINDS = 4;
 // Names as they appear in CSV, JSON and the page, indexed by bit position.
-inline constexpr const char* PATH_FLAG_NAMES[PATH_FLAG_KINDS] = {"limit", "orientation", "jump", "pole", "comment"};
+inline constexpr const char* PATH_FLAG_NAMES[PATH_FLAG_KINDS] = {"limit", "orientation", "jump", "pole"};
 
 struct PathAxis {
     bool present = false;
