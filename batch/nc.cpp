@@ -213,7 +213,7 @@ char* write_annotation(char* to, const ToolAxis& axis) {
     return to;
 }
 
-void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
+void read_chunk_words(const ChunkBase& chunk, std::vector<LineWords>& lines) {
     lines.resize(static_cast<std::size_t>(chunk.pieces));
     const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
     std::size_t at = 0;
@@ -226,7 +226,7 @@ void read_chunk_words(Chunk& chunk, std::vector<LineWords>& lines) {
     }
 }
 
-void write_chunk_lines(int kinematic_type, int direction, Chunk& chunk, const std::vector<LineWords>& lines) {
+void write_chunk_lines(int kinematic_type, int direction, ChunkBase& chunk, const std::vector<LineWords>& lines) {
     const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
     AngleSet angles{};
     reserve_chunk_output(chunk, ANNOTATION_SIZE);
@@ -248,11 +248,12 @@ int convert_nc(const ConversionOptions& options, std::FILE* input, std::FILE* ou
     const int kinematic_type = options.kinematic_type;
     const int direction = options.direction;
     NcState state;
-    std::vector<std::vector<LineWords>> lines(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
-    ChunkSteps steps;
-    steps.first = [&](Chunk& chunk) { read_chunk_words(chunk, lines[chunk.slot]); };
-    steps.in_order = [&](Chunk& chunk) { resolve_angles(state, lines[chunk.slot]); };
-    steps.last = [&](Chunk& chunk) { write_chunk_lines(kinematic_type, direction, chunk, lines[chunk.slot]); };
+    // Each chunk's lines: their words, then (in order) their absolute angles.
+    using NcChunk = Chunk<std::vector<LineWords>>;
+    ChunkSteps<std::vector<LineWords>> steps;
+    steps.first = [&](NcChunk& chunk) { read_chunk_words(chunk, chunk.state); };
+    steps.in_order = [&](NcChunk& chunk) { resolve_angles(state, chunk.state); };
+    steps.last = [&](NcChunk& chunk) { write_chunk_lines(kinematic_type, direction, chunk, chunk.state); };
     const int count = run_chunks(input, output, options.jobs, steps);
     if (count < 0) return count;
     if (std::fflush(output) != 0 || std::ferror(output)) return CONVERT_WRITE_FAILED;
@@ -273,16 +274,16 @@ ConversionResult convert_nc_program(const ConversionOptions& options, const std:
 ConversionResult read_nc_lines(std::FILE* input, int jobs, const std::function<void(const NcLine&)>& visit) {
     NcState state;
     PieceLines lines;
-    std::vector<std::vector<LineWords>> words(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
-    ChunkSteps steps;
-    steps.first = [&](Chunk& chunk) {
+    using NcChunk = Chunk<std::vector<LineWords>>;
+    ChunkSteps<std::vector<LineWords>> steps;
+    steps.first = [&](NcChunk& chunk) {
         keep_output_empty(chunk);
-        read_chunk_words(chunk, words[chunk.slot]);
+        read_chunk_words(chunk, chunk.state);
     };
-    steps.in_order = [&](Chunk& chunk) {
-        resolve_angles(state, words[chunk.slot]);
+    steps.in_order = [&](NcChunk& chunk) {
+        resolve_angles(state, chunk.state);
         const bool may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
-        for (const LineWords& piece_words : words[chunk.slot]) {
+        for (const LineWords& piece_words : chunk.state) {
             const char* piece = chunk.text + piece_words.begin;
             NcLine line;
             line.line = lines.line();

@@ -73,16 +73,16 @@ PathCommentScan path_scan_comments(std::string_view text, PathComment at_start) 
 }
 
 struct PathNcAnalysis::Engine {
-    PathMachine machine;
+    MachineRow machine;
     PathSink sink;
     SummaryBuilder summary;
     PathComment comment = PathComment::none;
     PathRow out;
 
-    Engine(const PathMachine& m, const PathOptions& o, PathSink s) : machine(m), sink(std::move(s)), summary(m, o, true) {}
+    Engine(const MachineRow& m, const PathOptions& o, PathSink s) : machine(m), sink(std::move(s)), summary(m, o, true) {}
 };
 
-PathNcAnalysis::PathNcAnalysis(const PathMachine& machine, const PathOptions& options, PathSink sink) {
+PathNcAnalysis::PathNcAnalysis(const MachineRow& machine, const PathOptions& options, PathSink sink) {
     require_valid(machine, options);
     engine_ = std::make_unique<Engine>(machine, options, std::move(sink));
 }
@@ -97,7 +97,7 @@ void PathNcAnalysis::add(const PathNcLine& line) {
     AngleSet held{};
     for (int n = 0; n < PATH_AXES; ++n) held.slot[n] = line.angles[n];
     ToolAxis axis{0, 0, 0};
-    solve_kinematics(e.machine.model, TO_VECTOR, held, axis);
+    solve_kinematics(solver_type(e.machine.model), TO_VECTOR, held, axis);
     row.vector[0] = axis.i;
     row.vector[1] = axis.j;
     row.vector[2] = axis.k;
