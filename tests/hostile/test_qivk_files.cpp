@@ -9,7 +9,8 @@ namespace {
 
 using namespace hostile;
 
-std::string ten_mb() { return std::string(10 * 1024 * 1024, 'X'); }
+// 10 MB; small, still a line across many read blocks.
+std::string ten_mb() { return std::string(support::heavy_size(10 * 1024 * 1024, 400 * 1024), 'X'); }
 const std::string digits400(400, '7');
 
 // Binary bytes without the address letters, so that every line stays at A = C = 0.

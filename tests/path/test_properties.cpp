@@ -11,6 +11,7 @@
 
 #include "path_internal.h"
 #include "path_support.h"
+#include "support/heavy.h"
 
 namespace {
 
@@ -131,8 +132,9 @@ PathCost brute_force(const MachineRow& m, const std::vector<Vec>& path, const Pa
 
 TEST(path_properties, no_path_of_the_candidates_is_cheaper) {
     std::mt19937 random(16);
+    const int trials = support::heavy_size(30, 6);
     for (const MachineRow& m : machines()) {
-        for (int trial = 0; trial < 30; ++trial) {
+        for (int trial = 0; trial < trials; ++trial) {
             PathOptions options;
             if (trial % 2 == 1) {
                 options.has_start = true;

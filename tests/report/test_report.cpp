@@ -10,6 +10,7 @@
 #include "qiv/path_report.h"
 #include "report_files.h"
 #include "report_paths.h"
+#include "support/heavy.h"
 
 namespace {
 
@@ -347,9 +348,11 @@ std::string long_svg(long count) {
 }
 
 TEST(picture, size_stays_bounded_however_long_the_path) {
+    // Small: a tenth of the rows, still far more than the picture holds points.
+    const long scale = support::heavy_size(1, 10);
     const std::size_t small = long_svg(2000).size();
-    const std::size_t long_one = long_svg(200000).size();
-    const std::size_t million = long_svg(1000000).size();
+    const std::size_t long_one = long_svg(200000 / scale).size();
+    const std::size_t million = long_svg(1000000 / scale).size();
     EXPECT_LT(long_one, 1024u * 1024) << "well under 2 MB";
     EXPECT_LT(million, 1024u * 1024);
     EXPECT_LT(million, long_one * 5 / 4);
