@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t MAX_NAME_LENGTH = 255;
+
 std::error_code errno_code(int error) { return {error != 0 ? error : EIO, std::generic_category()}; }
 
 long process_id() {
@@ -155,6 +157,9 @@ bool WholeFile::open(const fs::path& destination, const Options& options) {
         return stream_ != nullptr || fail(Step::open, errno_code(errno));
     }
     const fs::path target = placed_file(destination);
+    // No file system the product runs on takes a longer name (NTFS and ext4 stop at 255), and
+    // the temporary's own name could not tell, since it leaves a long name out.
+    if (!exists && target.filename().native().size() > MAX_NAME_LENGTH) return fail(Step::open, errno_code(ENAMETOOLONG));
     if (exists)
         if (const int refused = write_refusal(target); refused != 0) return fail(Step::open, errno_code(refused));
     if (open_temporary(target, options)) return true;
