@@ -173,8 +173,12 @@ int check_destination(const FileCommand& cmd, const std::string& destination) {
     const fs::file_status status = fs::status(native, error);
     // A pipe or a device is left for the module to open: opening one here would end a reader's input.
     if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) return 0;
+    // A trial writes nothing: where the folder takes no new file, the module writes the existing
+    // copy in place, and opening it so here would empty it already.
+    files::Options trial_options = files::FILE_MODE_COPY;
+    trial_options.in_place_when_folder_refuses = false;
     files::WholeFile trial;
-    if (!trial.open(native, files::FILE_MODE_COPY)) {
+    if (!trial.open(native, trial_options) && trial.failure().step != files::Step::temporary) {
         std::fprintf(stderr, "%s: %s\n", cmd.name, write_failure(destination, trial.failure()).c_str());
         return EXIT_FILE_PROBLEM;
     }

@@ -123,9 +123,8 @@ void declare(Grammar& grammar, Typed& t) {
     grammar.footer(FOOTER);
 }
 
-// Each argument on its own: what FILE is, the machine's row, the file, the outputs' paths and
-// the numbers. PARSED, or the usage error's status.
-int read_arguments(const Grammar& grammar, const Typed& t, Request& req) {
+// What FILE is, the machine's row and the file. PARSED, or the usage error's status.
+int read_operands(const Grammar& grammar, const Typed& t, Request& req) {
     if (t.operands.empty()) return grammar.usage_error("clsf|nc", "required");
     if (t.operands[0] == "clsf") req.kind = Kind::clsf;
     else if (t.operands[0] == "nc") req.kind = Kind::nc;
@@ -135,6 +134,11 @@ int read_arguments(const Grammar& grammar, const Typed& t, Request& req) {
     if (t.operands.size() < 2) return grammar.usage_error("FILE", "required");
     if (t.operands.size() > 2) return grammar.usage_error("FILE", t.operands[2], "one only, this is a second");
     req.file = t.operands[1];
+    return PARSED;
+}
+
+// The outputs' paths, each on its own. PARSED, or the usage error's status.
+int read_outputs(const Grammar& grammar, const Typed& t, Request& req) {
     for (int k = 0; k < OUTPUT_KINDS; ++k) {
         if (t.output_option[k]->count() == 0) continue;
         const std::string& path = t.outputs[k];
@@ -144,6 +148,12 @@ int read_arguments(const Grammar& grammar, const Typed& t, Request& req) {
             return grammar.usage_error(output_options[k], path, "needs a path; only --csv and --json go to standard output");
         req.outputs[k] = path;
     }
+    return PARSED;
+}
+
+// The numbers: the largest step, the start, the solution, the threads. PARSED, or the usage
+// error's status.
+int read_numbers(const Grammar& grammar, const Typed& t, Request& req) {
     if (t.step_option->count() != 0 && (!parse_finite(t.max_step.c_str(), req.options.max_step) || req.options.max_step < 0))
         return grammar.usage_error("--max-step", t.max_step, "expected a number of degrees, 0 or more");
     if (t.start_option->count() != 0) {
@@ -162,6 +172,13 @@ int read_arguments(const Grammar& grammar, const Typed& t, Request& req) {
         return grammar.usage_error("-j", t.jobs, "expected a whole number of threads from 1 to 256");
     if (req.jobs > JOBS_USED_CAP) req.jobs = JOBS_USED_CAP;
     return PARSED;
+}
+
+// Each argument on its own. PARSED, or the usage error's status.
+int read_arguments(const Grammar& grammar, const Typed& t, Request& req) {
+    if (int status = read_operands(grammar, t, req); status != PARSED) return status;
+    if (int status = read_outputs(grammar, t, req); status != PARSED) return status;
+    return read_numbers(grammar, t, req);
 }
 
 // The outputs against each other and the input: standard output once, every file once, never
