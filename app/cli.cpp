@@ -11,7 +11,6 @@
 
 #include "cp1251.h"
 #include "host_path.h"
-#include "machine_rows.h"
 #include "machines_file.h"
 #include "platform.h"
 
@@ -204,6 +203,20 @@ bool parse_finite(const char* text, double& value) {
 }
 
 const char* version_text() { return "qivk " QIV_VERSION; }
+
+std::string write_failure(const std::string& destination, const files::Failure& failure) {
+    const std::string reason = failure.reason();
+    if (destination == "-") return "cannot write the standard output: " + reason;
+    switch (failure.step) {
+    case files::Step::temporary:
+        return "cannot write '" + destination + "': no temporary file can be made beside it (" + reason + ")";
+    case files::Step::write: return "writing failed for '" + destination + "': " + reason;
+    case files::Step::none:
+    case files::Step::open:
+    case files::Step::place: break;
+    }
+    return "cannot write '" + destination + "': " + reason;
+}
 
 int finish_output(std::string_view command) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return EXIT_DONE;

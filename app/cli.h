@@ -12,7 +12,8 @@
 #include <CLI/CLI.hpp>
 
 #include "catalogue.h"
-#include "machine_rows.h"
+#include "machine_row.h"
+#include "whole_file.h"
 
 inline constexpr int EXIT_DONE = 0;
 inline constexpr int EXIT_FAILED = 1;
@@ -33,6 +34,10 @@ bool parse_finite(const char* text, double& value);
 
 // "qivk X.Y.Z".
 const char* version_text();
+
+// The one wording of a file that could not be written whole, after "qivk CMD: ": destination as
+// the user named it ("-": standard output).
+std::string write_failure(const std::string& destination, const files::Failure& failure);
 
 enum class Format { text, json, toml };
 

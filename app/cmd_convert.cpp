@@ -1,12 +1,12 @@
 // qivk clsf and qivk nc: the dialog's file mode from the command line. The module converts the
 // file in the stand-in host as it does when the user sets file mode and presses Apply, and its
 // message box is what the command prints. The module writes the copy where QIV_COPY_PATH names
-// it, once: a file only complete, through a temporary file beside it that qivk removes when a
-// signal ends the run; standard output, a pipe or a device as it comes.
-#include <cerrno>
+// it, once: a file only complete, through a temporary file beside it (files::FILE_MODE_COPY)
+// that qivk removes when a signal ends the run; standard output, a pipe or a device as it comes.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "cp1251.h"
 #include "host_path.h"
 #include "session.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -63,11 +64,6 @@ constexpr const char* FOOTER =
     "the file was not converted. Exit status: 0 converted, 1 the input is missing or the\n"
     "conversion or the copy failed, 2 bad usage. FILE is never modified.";
 
-int file_error(const FileCommand& cmd, const char* what, const std::string& path, int error) {
-    std::fprintf(stderr, "%s: %s '%s': %s\n", cmd.name, what, path.c_str(), std::strerror(error));
-    return EXIT_FILE_PROBLEM;
-}
-
 // The request's texts; Request points into them.
 struct Arguments {
     std::string machine, output, jobs;
@@ -108,13 +104,13 @@ int parse_arguments(const FileCommand& cmd, int argc, char** argv, Arguments& ar
     if (args.files.empty()) return grammar.usage_error("FILE", "required");
     if (args.files.size() > 1) return grammar.usage_error("FILE", args.files[1], "one only, this is a second");
     req.input = args.files[0].c_str();
+    // An output that is the input under any name would replace it.
+    if (req.output == nullptr && files::same_file(file_path(req.input), file_path(args.files[0] + LOG_SUFFIX)))
+        return grammar.usage_error("FILE", args.files[0], "its copy FILE.log is the input file under another name");
+    if (req.output != nullptr && std::strcmp(req.output, STANDARD_OUTPUT) != 0 &&
+        files::same_file(file_path(req.input), file_path(req.output)))
+        return grammar.usage_error("-o", args.output, "the input file; it is never overwritten");
     return PARSED;
-}
-
-// Whether writing to output would overwrite the input, also through another name for it.
-bool is_same_file(const char* input, const std::string& output) {
-    std::error_code error;
-    return std::filesystem::equivalent(file_path(input), file_path(output), error) && !error;
 }
 
 // The module's file mode, as a user drives the dialog: machine, direction, file mode, path, Apply.
@@ -162,9 +158,9 @@ bool converted(const standin::SessionRecord& record) {
 }
 
 // Refuses, with the system's reason, a destination the copy cannot reach, before the conversion
-// runs, and sees that a signal ending the run leaves no temporary copy beside it. 0, or the exit
-// status of the refusal.
-int prepare_destination(const FileCommand& cmd, const std::string& destination) {
+// runs: the module writes it with the same library and options, so a trial open here finds what
+// the module would find. 0, or the exit status of the refusal.
+int check_destination(const FileCommand& cmd, const std::string& destination) {
     namespace fs = std::filesystem;
     const fs::path native = file_path(destination);
     // The module names its files in Windows-1251, a backslash taken as a separator.
@@ -175,22 +171,17 @@ int prepare_destination(const FileCommand& cmd, const std::string& destination) 
     }
     std::error_code error;
     const fs::file_status status = fs::status(native, error);
-    if (fs::is_directory(status)) return file_error(cmd, "cannot write", destination, EISDIR);
-    if (fs::exists(status) && !fs::is_regular_file(status)) return 0;  // a pipe or a device: no temporary file
-    const fs::path temporary = host_path::copy_target(native).temporary;
-    remove_when_interrupted(temporary);
-    std::FILE* probe = host_path::create_temporary(temporary, "wb");
-    const int refused = errno;
-    if (probe != nullptr) {
-        // Only a question: the module makes the file anew itself.
-        std::fclose(probe);
-        fs::remove(temporary, error);
-        return 0;
+    // A pipe or a device is left for the module to open: opening one here would end a reader's input.
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) return 0;
+    // A trial writes nothing: where the folder takes no new file, the module writes the existing
+    // copy in place, and opening it so here would empty it already.
+    files::Options trial_options = files::FILE_MODE_COPY;
+    trial_options.in_place_when_folder_refuses = false;
+    files::WholeFile trial;
+    if (!trial.open(native, trial_options) && trial.failure().step != files::Step::temporary) {
+        std::fprintf(stderr, "%s: %s\n", cmd.name, write_failure(destination, trial.failure()).c_str());
+        return EXIT_FILE_PROBLEM;
     }
-    // A folder that takes no new file: the module writes a writable destination in place.
-    if (fs::exists(status)) probe = host_path::open(native, "r+b");
-    if (probe == nullptr) return file_error(cmd, "cannot write", destination, refused);
-    std::fclose(probe);
     return 0;
 }
 
@@ -198,10 +189,6 @@ int run(const FileCommand& cmd, const Request& req) {
     namespace fs = std::filesystem;
     const bool to_stdout = req.output != nullptr && std::strcmp(req.output, STANDARD_OUTPUT) == 0;
     const std::string output_path = req.output != nullptr ? req.output : std::string(req.input) + LOG_SUFFIX;
-    if (!to_stdout && is_same_file(req.input, output_path)) {
-        std::fprintf(stderr, "%s: output '%s' is the input file; it is never overwritten\n", cmd.name, output_path.c_str());
-        return EXIT_FILE_PROBLEM;
-    }
     // The module's file mode takes its thread count and the copy's place from the environment.
     if (req.jobs != 0 && !set_environment("QIV_JOBS", std::to_string(req.jobs))) {
         std::fprintf(stderr, "%s: cannot set QIV_JOBS for -j %d\n", cmd.name, req.jobs);
@@ -219,12 +206,16 @@ int run(const FileCommand& cmd, const Request& req) {
         print_boxes(record, stderr);
         return EXIT_FILE_PROBLEM;
     }
-    if (!to_stdout)
-        if (int status = prepare_destination(cmd, output_path); status != 0) return status;
+    // The module's temporary copy, known by name while the module runs.
+    std::optional<files::KnownTemporary> module_copy;
+    if (!to_stdout) {
+        module_copy.emplace(files::process_temporary(file_path(output_path)));
+        if (int status = check_destination(cmd, output_path); status != 0) return status;
+    }
 
     const bool ran = run_file_mode(cmd, req, req.input, record);
     // The module removes its temporary copy when it fails; this covers a run that never reached it.
-    if (!to_stdout) fs::remove(host_path::copy_target(file_path(output_path)).temporary, error);
+    if (!to_stdout) fs::remove(files::process_temporary(file_path(output_path)), error);
     if (!ran) return EXIT_FILE_PROBLEM;
     if (!converted(record)) {
         print_boxes(record, stderr);

@@ -9,14 +9,6 @@
 #include <sstream>
 #include <string>
 
-#if defined(_WIN32)
-#  include <io.h>
-#  define qiv_isatty _isatty
-#else
-#  include <unistd.h>
-#  define qiv_isatty isatty
-#endif
-
 #include "cli.h"
 #include "commands.h"
 #include "platform.h"
@@ -120,7 +112,7 @@ int cmd_dialog(int argc, char** argv) {
     ShowState show;
     standin::SessionOptions options;
     options.on_event = [&show](const standin::Event& event) { show_event(show, event); };
-    bool interactive = script == nullptr && qiv_isatty(0);
+    bool interactive = script == nullptr && standard_input_is_terminal();
     if (interactive) {
         options.source = terminal_source(show);
     } else {

@@ -9,8 +9,8 @@
 
 #include "cli.h"
 #include "commands.h"
-#include "machine_rows.h"
 #include "machine_geometry.h"
+#include "machine_row.h"
 #include "machines_file.h"
 
 namespace {
@@ -28,8 +28,8 @@ int display_width(const std::string& utf8) {
     return width;
 }
 
-std::string axis_cell(const ShownAxis& axis) {
-    if (!axis.used) return "-";
+std::string axis_cell(const MachineRowAxis& axis) {
+    if (!axis.present) return "-";
     char limits[64];
     std::snprintf(limits, sizeof limits, " %g..%g", axis.min, axis.max);
     return axis.label + limits;
@@ -38,7 +38,7 @@ std::string axis_cell(const ShownAxis& axis) {
 void fill_row(const MachineRow& m, std::array<std::string, COLUMN_COUNT>& cells) {
     cells[0] = std::to_string(m.number);
     cells[1] = m.name;
-    cells[2] = std::to_string(m.kinematic_type);
+    cells[2] = std::to_string(catalogue_type(m.model));
     for (int n = 0; n < 3; ++n) cells[3 + n] = axis_cell(m.axes[n]);
 }
 
@@ -167,10 +167,10 @@ void print_json(const std::vector<MachineRow>& machines, const Catalogue& catalo
     for (const MachineRow& m : machines) {
         nlohmann::ordered_json axes = nlohmann::ordered_json::array();
         for (int n = 0; n < 3; ++n) {
-            const ShownAxis& a = m.axes[n];
-            if (a.used) axes.push_back({{"field", "REAL_" + std::to_string(n)}, {"label", a.label}, {"min", a.min}, {"max", a.max}});
+            const MachineRowAxis& a = m.axes[n];
+            if (a.present) axes.push_back({{"field", "REAL_" + std::to_string(n)}, {"label", a.label}, {"min", a.min}, {"max", a.max}});
         }
-        nlohmann::ordered_json row = {{"number", m.number}, {"name", m.name}, {"kinematic_type", m.kinematic_type}, {"axes", axes}};
+        nlohmann::ordered_json row = {{"number", m.number}, {"name", m.name}, {"kinematic_type", catalogue_type(m.model)}, {"axes", axes}};
         if (const MachineGeometry* g = machine_geometry(catalogue, m.number)) row["geometry"] = geometry_json(*g);
         rows.push_back(row);
     }

@@ -11,7 +11,7 @@
 #include "commands.h"
 #include "cp1251.h"
 #include "kinematics.h"
-#include "machine_rows.h"
+#include "machine_row.h"
 #include "session.h"
 
 namespace {
@@ -76,7 +76,7 @@ int parse_request(const Command& command, Grammar& grammar, int argc, char** arg
     if (machine_option->count() == 0) return grammar.usage_error("-m", "required");
     if (int status = EXIT_USAGE; !grammar.machine_row(machine, request.row, status)) return status;
     const MachineRow& row = grammar.rows()[static_cast<std::size_t>(request.row)];
-    for (int n = 0; n < 3; ++n) request.axis_used[n] = row.axes[n].used;
+    for (int n = 0; n < 3; ++n) request.axis_used[n] = row.axes[n].present;
     if (command.input == Input::line) {
         if (to_option->count() == 0) return grammar.usage_error("--to", "required");
         if (to == "angles") request.direction = 1;

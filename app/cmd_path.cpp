@@ -15,12 +15,12 @@
 
 #include "cli.h"
 #include "commands.h"
-#include "machine_rows.h"
-#include "output_file.h"
+#include "machine_row.h"
 #include "platform.h"
 #include "qiv/path.h"
 #include "qiv/path_report.h"
 #include "records.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -38,11 +38,12 @@ enum class Kind { clsf, nc };
 // The outputs in the order they are written; --csv and --json may go to standard output.
 enum OutputKind { CSV, JSON, SVG, HTML, OUTPUT_KINDS };
 constexpr const char* output_options[OUTPUT_KINDS] = {"--csv", "--json", "--svg", "--html"};
+constexpr const char* STANDARD_OUTPUT_NAME = "-";
 
 struct Request {
     Kind kind = Kind::clsf;
     int row = 0;
-    PathMachine machine;  // the row, from the catalogue in use (built-in rows and the machines file's)
+    MachineRow machine;   // the row, from the catalogue in use (built-in rows and the machines file's)
     std::string file;
     std::optional<std::string> outputs[OUTPUT_KINDS];
     PathOptions options;
@@ -71,23 +72,11 @@ bool whole_number(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
-PathMachine path_machine(const MachineRow& row) {
-    PathMachine m;
-    m.row = row.number;
-    m.name = row.name;
-    m.model = row.kinematic_type;
-    for (int n = 0; n < PATH_AXES; ++n) {
-        const ShownAxis& a = row.axes[n];
-        m.axes[n] = PathAxis{a.used, a.label, a.min, a.max};
-    }
-    return m;
-}
-
 // Whether two outputs would land in one file.
 bool same_destination(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::equivalent(file_path(a), file_path(b), error) && !error) return true;
+    if (files::same_file(file_path(a), file_path(b))) return true;
     return fs::absolute(file_path(a), error).lexically_normal() == fs::absolute(file_path(b), error).lexically_normal();
 }
 
@@ -96,116 +85,170 @@ int default_jobs() {
     return static_cast<int>(cores < 1 ? 1 : cores < DEFAULT_JOBS_CAP ? cores : DEFAULT_JOBS_CAP);
 }
 
-// PARSED when the request is complete, otherwise the exit status (help printed or bad usage).
-int parse_request(int argc, char** argv, Request& req) {
+// The arguments as given, and which options were.
+struct Typed {
     std::string machine, max_step, solution, jobs;
     std::string outputs[OUTPUT_KINDS];
     std::vector<std::string> start, operands;
-    Grammar grammar(COMMAND,
-                    "clsf|nc -m MACHINE FILE [--csv PATH|-] [--json PATH|-] [--svg PATH]\n"
-                    "                 [--html PATH] [--max-step DEG] [--start A B C] [--solution N] [-j N]",
-                    DESCRIPTION);
-    CLI::Option* machine_option = grammar.machine(machine,
+    CLI::Option* machine_option = nullptr;
+    CLI::Option* output_option[OUTPUT_KINDS] = {};
+    CLI::Option* step_option = nullptr;
+    CLI::Option* start_option = nullptr;
+    CLI::Option* solution_option = nullptr;
+    CLI::Option* jobs_option = nullptr;
+};
+
+void declare(Grammar& grammar, Typed& t) {
+    t.machine_option = grammar.machine(t.machine,
         "a catalogue row with a machine model, by number or by name\n"
         "(see 'qivk machines'); its axes' travel limits are checked");
-    CLI::Option* output_option[OUTPUT_KINDS] = {
-        grammar.option("--csv", outputs[CSV], "PATH|-",
-                       "the rows: line,i,j,k,a,b,c,solution,flags ('-': standard\n"
-                       "output, instead of the summary)"),
-        grammar.option("--json", outputs[JSON], "PATH|-", "the summary as one JSON object ('-': standard output)"),
-        grammar.option("--svg", outputs[SVG], "PATH", "the picture: one panel per axis along the rows"),
-        grammar.option("--html", outputs[HTML], "PATH", "a page with the summary, the picture and the flagged rows"),
-    };
-    CLI::Option* step_option = grammar.option("--max-step", max_step, "DEG",
+    t.output_option[CSV] = grammar.option("--csv", t.outputs[CSV], "PATH|-",
+        "the rows: line,i,j,k,a,b,c,solution,flags ('-': standard\n"
+        "output, instead of the summary)");
+    t.output_option[JSON] = grammar.option("--json", t.outputs[JSON], "PATH|-", "the summary as one JSON object ('-': standard output)");
+    t.output_option[SVG] = grammar.option("--svg", t.outputs[SVG], "PATH", "the picture: one panel per axis along the rows");
+    t.output_option[HTML] = grammar.option("--html", t.outputs[HTML], "PATH", "a page with the summary, the picture and the flagged rows");
+    t.step_option = grammar.option("--max-step", t.max_step, "DEG",
         "a step of any axis above DEG degrees is a jump (default 10)");
-    CLI::Option* start_option = grammar.values("--start", start, 3, "A B C",
+    t.start_option = grammar.values("--start", t.start, 3, "A B C",
         "the machine stands at A B C before the first row: that\n"
         "move counts, and a first row along Z keeps this C");
-    CLI::Option* solution_option = grammar.option("--solution", solution, "N",
+    t.solution_option = grammar.option("--solution", t.solution, "N",
         "clsf: only solution N's forms are candidates, as a\n"
         "controller told always to take solution N");
-    CLI::Option* jobs_option = grammar.option("-j,--jobs", jobs, "N",
+    t.jobs_option = grammar.option("-j,--jobs", t.jobs, "N",
         "solve the records on N threads (at most 8 are used; default:\n"
         "the cores, at most 4); the result is the same whatever N is");
-    grammar.operands(operands, "clsf|nc FILE", "what FILE is: a CLSF file or an NC program; then FILE");
+    grammar.operands(t.operands, "clsf|nc FILE", "what FILE is: a CLSF file or an NC program; then FILE");
     grammar.footer(FOOTER);
-    if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
+}
 
-    if (operands.empty()) return grammar.usage_error("clsf|nc", "required");
-    if (operands[0] == "clsf") req.kind = Kind::clsf;
-    else if (operands[0] == "nc") req.kind = Kind::nc;
-    else return grammar.usage_error("clsf|nc", operands[0], "must be 'clsf' or 'nc'");
-    if (machine_option->count() == 0) return grammar.usage_error("-m", "required");
-    if (int status = EXIT_USAGE; !grammar.machine_row(machine, req.row, status)) return status;
-    if (operands.size() < 2) return grammar.usage_error("FILE", "required");
-    if (operands.size() > 2) return grammar.usage_error("FILE", operands[2], "one only, this is a second");
-    req.file = operands[1];
+// What FILE is, the machine's row and the file. PARSED, or the usage error's status.
+int read_operands(const Grammar& grammar, const Typed& t, Request& req) {
+    if (t.operands.empty()) return grammar.usage_error("clsf|nc", "required");
+    if (t.operands[0] == "clsf") req.kind = Kind::clsf;
+    else if (t.operands[0] == "nc") req.kind = Kind::nc;
+    else return grammar.usage_error("clsf|nc", t.operands[0], "must be 'clsf' or 'nc'");
+    if (t.machine_option->count() == 0) return grammar.usage_error("-m", "required");
+    if (int status = EXIT_USAGE; !grammar.machine_row(t.machine, req.row, status)) return status;
+    if (t.operands.size() < 2) return grammar.usage_error("FILE", "required");
+    if (t.operands.size() > 2) return grammar.usage_error("FILE", t.operands[2], "one only, this is a second");
+    req.file = t.operands[1];
+    return PARSED;
+}
 
+// The outputs' paths, each on its own. PARSED, or the usage error's status.
+int read_outputs(const Grammar& grammar, const Typed& t, Request& req) {
     for (int k = 0; k < OUTPUT_KINDS; ++k) {
-        if (output_option[k]->count() == 0) continue;
-        const std::string& path = outputs[k];
+        if (t.output_option[k]->count() == 0) continue;
+        const std::string& path = t.outputs[k];
         const bool may_be_stdout = k == CSV || k == JSON;
         if (path.empty()) return grammar.usage_error(output_options[k], path, may_be_stdout ? "needs a path or '-'" : "needs a path");
         if (!may_be_stdout && path == STANDARD_OUTPUT_NAME)
             return grammar.usage_error(output_options[k], path, "needs a path; only --csv and --json go to standard output");
+        req.outputs[k] = path;
+    }
+    return PARSED;
+}
+
+// The numbers: the largest step, the start, the solution, the threads. PARSED, or the usage
+// error's status.
+int read_numbers(const Grammar& grammar, const Typed& t, Request& req) {
+    if (t.step_option->count() != 0 && (!parse_finite(t.max_step.c_str(), req.options.max_step) || req.options.max_step < 0))
+        return grammar.usage_error("--max-step", t.max_step, "expected a number of degrees, 0 or more");
+    if (t.start_option->count() != 0) {
+        for (int n = 0; n < PATH_AXES; ++n)
+            if (!parse_finite(t.start[n].c_str(), req.options.start[n]))
+                return grammar.usage_error("--start", t.start[n], "not a finite number");
+        req.options.has_start = true;
+    }
+    if (t.solution_option->count() != 0) {
+        if (!whole_number(t.solution, 1, PATH_MAX_SOLUTIONS, req.options.solution))
+            return grammar.usage_error("--solution", t.solution, "expected 1, 2, 3 or 4");
+        if (req.kind == Kind::nc) return grammar.usage_error("--solution", t.solution, "clsf only: NC rows have no solutions");
+    }
+    req.jobs = default_jobs();
+    if (t.jobs_option->count() != 0 && !whole_number(t.jobs, 1, MAX_JOBS, req.jobs))
+        return grammar.usage_error("-j", t.jobs, "expected a whole number of threads from 1 to 256");
+    if (req.jobs > JOBS_USED_CAP) req.jobs = JOBS_USED_CAP;
+    return PARSED;
+}
+
+// Each argument on its own. PARSED, or the usage error's status.
+int read_arguments(const Grammar& grammar, const Typed& t, Request& req) {
+    if (int status = read_operands(grammar, t, req); status != PARSED) return status;
+    if (int status = read_outputs(grammar, t, req); status != PARSED) return status;
+    return read_numbers(grammar, t, req);
+}
+
+// The outputs against each other and the input: standard output once, every file once, never
+// the input. PARSED, or the usage error's status.
+int check_outputs(const Grammar& grammar, const Request& req) {
+    for (int k = 0; k < OUTPUT_KINDS; ++k) {
+        if (!req.outputs[k]) continue;
+        const std::string& path = *req.outputs[k];
+        const bool to_stdout = path == STANDARD_OUTPUT_NAME;
+        // An output that names the input would replace it.
+        if (!to_stdout && same_destination(path, req.file))
+            return grammar.usage_error(output_options[k], path, "the input file; it is never overwritten");
         for (int earlier = 0; earlier < k; ++earlier) {
             if (!req.outputs[earlier]) continue;
             const std::string& other = *req.outputs[earlier];
-            if (path == STANDARD_OUTPUT_NAME && other == STANDARD_OUTPUT_NAME)
+            if (to_stdout && other == STANDARD_OUTPUT_NAME)
                 return grammar.usage_error(std::string(output_options[earlier]) + " - and " + output_options[k] + " -",
                                            "give one, not both");
-            if (path != STANDARD_OUTPUT_NAME && other != STANDARD_OUTPUT_NAME && same_destination(path, other))
+            if (!to_stdout && other != STANDARD_OUTPUT_NAME && same_destination(path, other))
                 return grammar.usage_error(output_options[k], path, std::string("the same file as ") + output_options[earlier]);
         }
-        req.outputs[k] = path;
     }
-    if (step_option->count() != 0 &&
-        (!parse_finite(max_step.c_str(), req.options.max_step) || req.options.max_step < 0))
-        return grammar.usage_error("--max-step", max_step, "expected a number of degrees, 0 or more");
-    if (start_option->count() != 0) {
-        for (int n = 0; n < PATH_AXES; ++n)
-            if (!parse_finite(start[n].c_str(), req.options.start[n]))
-                return grammar.usage_error("--start", start[n], "not a finite number");
-        req.options.has_start = true;
-    }
-    if (solution_option->count() != 0) {
-        if (!whole_number(solution, 1, PATH_MAX_SOLUTIONS, req.options.solution))
-            return grammar.usage_error("--solution", solution, "expected 1, 2, 3 or 4");
-        if (req.kind == Kind::nc) return grammar.usage_error("--solution", solution, "clsf only: NC rows have no solutions");
-    }
-    req.jobs = default_jobs();
-    if (jobs_option->count() != 0 && !whole_number(jobs, 1, MAX_JOBS, req.jobs))
-        return grammar.usage_error("-j", jobs, "expected a whole number of threads from 1 to 256");
-    if (req.jobs > JOBS_USED_CAP) req.jobs = JOBS_USED_CAP;
+    return PARSED;
+}
 
-    // The machine first, then the solution against the machine's model.
-    req.machine = path_machine(grammar.rows()[static_cast<std::size_t>(req.row)]);
-    const PathMachine& m = req.machine;
+// The machine's row, then the options against its model. PARSED, or the status of the refusal.
+int check_against_machine(const Grammar& grammar, const Typed& t, Request& req) {
+    req.machine = grammar.rows()[static_cast<std::size_t>(req.row)];
+    const MachineRow& m = req.machine;
     PathOptions machine_only = req.options;
     machine_only.solution = 0;
     if (const std::string problem = path_check(m, machine_only); !problem.empty())
-        return grammar.usage_error("-m", machine, problem);
-    if (const int solutions = path_solution_count(m.model); req.options.solution > solutions)
-        return grammar.usage_error("--solution", solution,
-                                   "kinematic type " + std::to_string(m.model) + " has solutions 1.." + std::to_string(solutions));
+        return grammar.usage_error("-m", t.machine, problem);
+    if (const int solutions = model_solution_count(m.model); req.options.solution > solutions)
+        return grammar.usage_error("--solution", t.solution,
+                                   "kinematic type " + std::to_string(solver_type(m.model)) + " has solutions 1.." +
+                                       std::to_string(solutions));
     if (const std::string problem = path_check(m, req.options); !problem.empty()) return grammar.failure(problem);
     return PARSED;
 }
 
+// PARSED when the request is complete, otherwise the exit status (help printed or bad usage).
+int parse_request(int argc, char** argv, Request& req) {
+    Grammar grammar(COMMAND,
+                    "clsf|nc -m MACHINE FILE [--csv PATH|-] [--json PATH|-] [--svg PATH]\n"
+                    "                 [--html PATH] [--max-step DEG] [--start A B C] [--solution N] [-j N]",
+                    DESCRIPTION);
+    Typed typed;
+    declare(grammar, typed);
+    if (int status = EXIT_USAGE; !grammar.parse(argc, argv, status)) return status;
+    if (int status = read_arguments(grammar, typed, req); status != PARSED) return status;
+    if (int status = check_outputs(grammar, req); status != PARSED) return status;
+    return check_against_machine(grammar, typed, req);
+}
+
 // The rows of a CLSF file: each record solved in the reader's first step, on any thread, then
 // handed to the analysis in file order.
-ConversionResult analyse_clsf(std::FILE* input, const Request& req, const PathMachine& m, PathSink sink,
+ConversionResult analyse_clsf(std::FILE* input, const Request& req, const MachineRow& m, PathSink sink,
                               PathSummary& summary) {
     PathAnalysis analysis(m, req.options, std::move(sink));
-    std::vector<std::vector<PathSolved>> solved(RECORD_BLOCK_SLOTS);  // by block slot
-    ClsfRecordSteps steps;
-    steps.first = [&](ClsfRecordBlock& block) {
-        std::vector<PathSolved>& out = solved[block.slot];
+    // Each block carries its records solved.
+    using Block = ClsfRecordBlock<std::vector<PathSolved>>;
+    ClsfRecordSteps<std::vector<PathSolved>> steps;
+    steps.first = [&](Block& block) {
+        std::vector<PathSolved>& out = block.own;
         out.resize(block.records.size());
         for (std::size_t n = 0; n < block.records.size(); ++n) out[n] = path_solve(m.model, &block.records[n].fields[3]);
     };
-    steps.in_order = [&](ClsfRecordBlock& block) {
-        const std::vector<PathSolved>& out = solved[block.slot];
+    steps.in_order = [&](Block& block) {
+        const std::vector<PathSolved>& out = block.own;
         for (std::size_t n = 0; n < block.records.size(); ++n) {
             const ClsfRecord& record = block.records[n];
             PathRecord row;
@@ -220,7 +263,7 @@ ConversionResult analyse_clsf(std::FILE* input, const Request& req, const PathMa
     return result;
 }
 
-ConversionResult analyse_nc(std::FILE* input, const Request& req, const PathMachine& m, PathSink sink,
+ConversionResult analyse_nc(std::FILE* input, const Request& req, const MachineRow& m, PathSink sink,
                             PathSummary& summary) {
     PathNcAnalysis analysis(m, req.options, std::move(sink));
     const ConversionResult result = read_nc_lines(input, req.jobs, [&](const NcLine& line) {
@@ -239,18 +282,29 @@ int failure(const std::string& message) {
     return EXIT_FAILED;
 }
 
-int run(const Request& req) {
-    const PathMachine& machine = req.machine;
-    // Every output is opened before the input is read, so that a destination that cannot be
-    // written fails at once, not after a long file.
-    OutputFile files[OUTPUT_KINDS];
-    bool summary_on_stdout = true;
+// The outputs' files, opened before the input is read, so that a destination that cannot be
+// written fails at once, not after a long file. False with the failure printed.
+bool open_outputs(const Request& req, files::WholeFile (&files)[OUTPUT_KINDS], bool& summary_on_stdout) {
+    summary_on_stdout = true;
     for (int k = 0; k < OUTPUT_KINDS; ++k) {
         if (!req.outputs[k]) continue;
-        std::string error;
-        if (!files[k].open(*req.outputs[k], error)) return failure(error);
-        if (files[k].to_standard_output()) summary_on_stdout = false;
+        const std::string& destination = *req.outputs[k];
+        if (destination == STANDARD_OUTPUT_NAME) {
+            files[k].open_standard_output(true);
+            summary_on_stdout = false;
+        } else if (!files[k].open(file_path(destination))) {
+            failure(write_failure(destination, files[k].failure()));
+            return false;
+        }
     }
+    return true;
+}
+
+int run(const Request& req) {
+    const MachineRow& machine = req.machine;
+    files::WholeFile files[OUTPUT_KINDS];
+    bool summary_on_stdout = true;
+    if (!open_outputs(req, files, summary_on_stdout)) return EXIT_FAILED;
     std::FILE* input = open_file(req.file, "rb");
     if (input == nullptr) return failure("cannot read '" + req.file + "': " + std::strerror(open_error(req.file, errno)));
 
@@ -279,14 +333,10 @@ int run(const Request& req) {
     if (files[SVG].is_open()) files[SVG].write(path_svg(summary, *samples));
     if (files[HTML].is_open()) files[HTML].write(path_page(summary, *samples));
     // All or nothing: no output takes its place unless every one was written whole.
-    for (OutputFile& file : files) {
-        std::string error;
-        if (file.is_open() && !file.finish(error)) return failure(error);
-    }
-    for (OutputFile& file : files) {
-        std::string error;
-        if (!file.place(error)) return failure(error);
-    }
+    for (int k = 0; k < OUTPUT_KINDS; ++k)
+        if (files[k].is_open() && !files[k].finish()) return failure(write_failure(*req.outputs[k], files[k].failure()));
+    for (int k = 0; k < OUTPUT_KINDS; ++k)
+        if (req.outputs[k] && !files[k].place()) return failure(write_failure(*req.outputs[k], files[k].failure()));
     if (summary_on_stdout) {
         const std::string text = path_summary_text(summary);
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -300,10 +350,5 @@ int run(const Request& req) {
 int cmd_path(int argc, char** argv) {
     Request req;
     if (int status = parse_request(argc, argv, req); status != PARSED) return status;
-    // An output that names the input would replace it.
-    for (int k = 0; k < OUTPUT_KINDS; ++k) {
-        if (req.outputs[k] && *req.outputs[k] != STANDARD_OUTPUT_NAME && same_destination(*req.outputs[k], req.file))
-            return failure(std::string(output_options[k]) + " '" + *req.outputs[k] + "' is the input file; it is never overwritten");
-    }
     return run(req);
 }

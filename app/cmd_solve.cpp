@@ -12,17 +12,17 @@
 #include "cli.h"
 #include "commands.h"
 #include "kinematics.h"
-#include "machine_rows.h"
+#include "machine_row.h"
 
 namespace {
 
 constexpr const char* COMMAND = "qivk solve";
 constexpr int VALUE_COUNT = 3;
-constexpr int SOLUTION_COUNT = 4;
 constexpr int NO_ROW = -1;
 
 struct SolveRequest {
-    int type = 0;
+    int type = 0;                     // as given, or the row's
+    Model model = Model::none;        // type_model of type
     int row = NO_ROW;                 // unless -m chose one
     std::string machine_name;         // the row's, in UTF-8
     ConversionDirection direction = 0;
@@ -82,14 +82,15 @@ int parse_request(int argc, char** argv, SolveRequest& req) {
 
     if (req.row != NO_ROW) {
         const MachineRow& row = grammar.rows()[static_cast<std::size_t>(req.row)];
-        req.type = row.kinematic_type;
+        req.type = catalogue_type(row.model);
         req.machine_name = row.name;
     }
+    req.model = type_model(req.type);
     const char* const names_to_angles[VALUE_COUNT] = {"i", "j", "k"};
     const char* const names_to_vector[VALUE_COUNT] = {"A", "B", "C"};
     const char* const names_spherical[VALUE_COUNT] = {"Theta", "Phi", "r"};
     const char* const* names = req.direction != 0 ? names_to_angles
-                             : is_spherical_type(req.type) ? names_spherical : names_to_vector;
+                             : req.model == Model::spherical ? names_spherical : names_to_vector;
     for (int n = 0; n < VALUE_COUNT; ++n)
         if (!parse_finite(operands[n].c_str(), req.values[n]))
             return grammar.usage_error(names[n], operands[n], "not a finite number");
@@ -113,14 +114,14 @@ void print_table(const SolveRequest& req, const AngleSet& angles, const ToolAxis
     const char* to = req.direction != 0 ? "to angles" : "to vector";
     if (req.row != NO_ROW)
         std::printf("machine %d \"%s\": ", req.row, req.machine_name.c_str());
-    if (is_spherical_type(req.type))
+    if (req.model == Model::spherical)
         std::printf("spherical transform (type %d), %s\n", req.type, to);
-    else if (req.type >= 0 && req.type <= 8)
+    else if (is_solver_model(req.model))
         std::printf("kinematic type %d, %s\n", req.type, to);
     else
         std::printf("kinematic type %d (no model), %s\n", req.type, to);
 
-    if (is_spherical_type(req.type)) {
+    if (req.model == Model::spherical) {
         print_line("", "Theta", "Phi", "r");
         print_numbers("Angles", angles.slot[0], angles.slot[1], angles.slot[2]);
     } else if (req.direction != 0) {
@@ -142,7 +143,7 @@ void print_table(const SolveRequest& req, const AngleSet& angles, const ToolAxis
 // The solutions as the solver filled them: four to angles with a model, else the one set of
 // angles (Theta Phi r for the spherical transform).
 void print_json(const SolveRequest& req, const AngleSet& angles, const ToolAxis& axis) {
-    const bool spherical = is_spherical_type(req.type);
+    const bool spherical = req.model == Model::spherical;
     const int count = req.direction != 0 && !spherical ? SOLUTION_COUNT : 1;
     nlohmann::ordered_json solutions = nlohmann::ordered_json::array();
     for (int s = 0; s < count; ++s)
@@ -152,7 +153,7 @@ void print_json(const SolveRequest& req, const AngleSet& angles, const ToolAxis&
     const nlohmann::ordered_json out = {
         {"machine", machine},
         {"kinematic_type", req.type},
-        {"model", spherical ? "spherical" : req.type >= 0 && req.type <= 8 ? "machine" : "none"},
+        {"model", spherical ? "spherical" : is_solver_model(req.model) ? "machine" : "none"},
         {"to", req.direction != 0 ? "angles" : "vector"},
         {"solutions", solutions},
         {"vector", {{"i", axis.i}, {"j", axis.j}, {"k", axis.k}}},
@@ -171,7 +172,9 @@ int cmd_solve(int argc, char** argv) {
     if (req.direction != 0) axis = {req.values[0], req.values[1], req.values[2]};
     else for (int n = 0; n < VALUE_COUNT; ++n) angles.slot[n] = req.values[n];
 
-    if (is_spherical_type(req.type)) spherical_transform(req.direction, angles, axis);
+    // A type without a model still goes to the solver, which then gives zero angles and the
+    // conditioned vector.
+    if (req.model == Model::spherical) spherical_transform(req.direction, angles, axis);
     else solve_kinematics(req.type, req.direction, angles, axis);
 
     if (req.raw) print_raw(angles, axis);

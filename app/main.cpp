@@ -1,7 +1,9 @@
 // qivk: the command-line face of qiv_kinematics.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli.h"
 #include "commands.h"
@@ -39,12 +41,32 @@ std::string command_list() {
     return text + "\n'qivk COMMAND --help' describes one command.";
 }
 
+// Options every command takes, which may also stand before the command: `qivk --machines FILE
+// solve ...` is `qivk solve --machines FILE ...`. Returns the index of the first argument behind
+// them, each of them (with its value) appended to globals.
+int take_global_options(int argc, char** argv, std::vector<char*>& globals) {
+    int n = 1;
+    while (n < argc) {
+        const std::string arg = argv[n];
+        if (arg == "--machines" && n + 1 < argc) {
+            globals.insert(globals.end(), {argv[n], argv[n + 1]});
+            n += 2;
+        } else if (arg.rfind("--machines=", 0) == 0) {
+            globals.push_back(argv[n++]);
+        } else {
+            break;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine command_line;
     use_utf8_command_line(argc, argv, command_line);
     use_utf8_terminal();
+    remove_temporaries_on_signals();
     Grammar grammar("qivk", "COMMAND [ARGS...]", "Rotary-axis kinematics of five-axis machine tools.");
     grammar.footer(command_list());
     if (argc < 2) {
@@ -55,9 +77,15 @@ int main(int argc, char** argv) {
         std::fputs(grammar.help().c_str(), stdout);
         return grammar.finish_output();
     }
+    std::vector<char*> arguments;
+    const int command = take_global_options(argc, argv, arguments);
+    // The command's own arguments: its name, the global options, then what followed it.
+    if (command < argc) arguments.insert(arguments.begin(), argv[command]);
+    arguments.insert(arguments.end(), argv + std::min(command + 1, argc), argv + argc);
+    arguments.push_back(nullptr);
     for (const Command& c : commands) {
-        if (std::strcmp(argv[1], c.name) != 0) continue;
-        int status = c.run(argc - 1, argv + 1);
+        if (command >= argc || std::strcmp(argv[command], c.name) != 0) continue;
+        int status = c.run(static_cast<int>(arguments.size()) - 1, arguments.data());
         // The answer stands, but a log the user asked for in a file is lost: not a success.
         if (!system_log_failure().empty()) {
             std::fprintf(stderr, "qivk %s: cannot write the system log %s\n", c.name, system_log_failure().c_str());
@@ -65,7 +93,7 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    if (argv[1][0] != '-') return grammar.usage_error("command", argv[1], "unknown");
+    if (command < argc && argv[command][0] != '-') return grammar.usage_error("command", argv[command], "unknown");
     int status = EXIT_USAGE;
     if (grammar.parse(argc, argv, status)) status = grammar.usage_error("command", "missing");
     return status;

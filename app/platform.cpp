@@ -14,9 +14,14 @@
 #  include <fcntl.h>
 #  include <io.h>
 #else
+#  include <dlfcn.h>
 #  include <signal.h>
 #  include <unistd.h>
 #endif
+
+#include <vector>
+
+#include "whole_file.h"
 
 #if defined(_WIN32)
 namespace {
@@ -90,20 +95,21 @@ bool set_environment(const char* name, const std::string& value) {
 #endif
 }
 
-namespace {
+bool set_environment_default(const char* name, const std::string& value) {
+    std::string current;
+    return environment_text(name, current) || set_environment(name, value);
+}
 
-// Set once, before the handlers that read it are installed.
-std::filesystem::path::string_type interrupted_file;
+namespace {
 
 #if defined(_WIN32)
 BOOL WINAPI remove_on_console_event(DWORD) {
-    // Best effort: Windows refuses to delete a file that is still open.
-    DeleteFileW(interrupted_file.c_str());
+    files::remove_live_temporaries();
     return FALSE;  // the default handler ends the process
 }
 #else
 extern "C" void remove_and_end(int signal_number) {
-    unlink(interrupted_file.c_str());
+    files::remove_live_temporaries();
     // SA_RESETHAND restored the default action, which ends the process once this handler returns.
     raise(signal_number);
 }
@@ -111,8 +117,7 @@ extern "C" void remove_and_end(int signal_number) {
 
 }  // namespace
 
-void remove_when_interrupted(const std::filesystem::path& file) {
-    interrupted_file = file.native();
+void remove_temporaries_on_signals() {
 #if defined(_WIN32)
     SetConsoleCtrlHandler(remove_on_console_event, TRUE);
 #else
@@ -127,6 +132,58 @@ void remove_when_interrupted(const std::filesystem::path& file) {
     }
 #endif
 }
+
+bool standard_input_is_terminal() {
+#if defined(_WIN32)
+    return _isatty(0) != 0;
+#else
+    return isatty(0) != 0;
+#endif
+}
+
+std::string own_folder() {
+#if defined(_WIN32)
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const std::string full = length > 0 && length < path.size() ? utf8(path.data()) : std::string();
+    const char* separators = "\\/";
+#else
+    std::string full;
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length > 0) full.assign(buffer.data(), static_cast<std::size_t>(length));
+    const char* separators = "/";
+#endif
+    const std::size_t slash = full.find_last_of(separators);
+    return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+}
+
+#if defined(_WIN32)
+std::string module_file_name(const std::string& base_name) { return base_name + ".dll"; }
+
+void* load_module(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryW(file_path(path).c_str());
+    if (module == nullptr) error = "cannot load the module " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void*>(module);
+}
+void* module_symbol(void* module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+void unload_module(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
+#else
+std::string module_file_name(const std::string& base_name) { return base_name + ".so"; }
+
+void* load_module(const std::string& path, std::string& error) {
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* why = dlerror();
+        error = "cannot load the module " + path + ": " + (why != nullptr ? why : "unknown error");
+    }
+    return module;
+}
+void* module_symbol(void* module, const char* name) { return dlsym(module, name); }
+void unload_module(void* module) { dlclose(module); }
+#endif
 
 bool environment_text(const char* name, std::string& value) {
 #if defined(_WIN32)
@@ -144,17 +201,5 @@ bool environment_text(const char* name, std::string& value) {
 void use_binary_standard_output() {
 #if defined(_WIN32)
     _setmode(_fileno(stdout), _O_BINARY);
-#endif
-}
-
-bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
-#if defined(_WIN32)
-    // rename() refuses an existing target there.
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
-    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-    return false;
-#else
-    std::filesystem::rename(from, to, error);
-    return !error;
 #endif
 }

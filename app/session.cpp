@@ -3,14 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#if defined(_WIN32)
-#  include <windows.h>
-#else
-#  include <dlfcn.h>
-#  include <unistd.h>
-#endif
-
 #include "cp1251.h"
+#include "platform.h"
 
 namespace {
 
@@ -20,38 +14,6 @@ constexpr const char* INSTALLATION_VARIABLE = "UGII_USER_DIR";
 using EntryPoint = void (*)(char*, int*, int);
 using AskUnload = int (*)(void);
 using Cleanup = void (*)(void);
-
-#if defined(_WIN32)
-constexpr const char* MODULE_SUFFIX = ".dll";
-
-void* open_module(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (module == nullptr) error = "cannot load the module " + path + " (error " + std::to_string(GetLastError()) + ")";
-    return reinterpret_cast<void*>(module);
-}
-void* module_symbol(void* module, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
-void close_module(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
-void set_variable_default(const char* name, const std::string& value) {
-    if (std::getenv(name) == nullptr) _putenv_s(name, value.c_str());
-}
-#else
-constexpr const char* MODULE_SUFFIX = ".so";
-
-void* open_module(const std::string& path, std::string& error) {
-    // The module's host operations resolve against the stand-in host this process links.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* why = dlerror();
-        error = "cannot load the module " + path + ": " + (why != nullptr ? why : "unknown error");
-    }
-    return module;
-}
-void* module_symbol(void* module, const char* name) { return dlsym(module, name); }
-void close_module(void* module) { dlclose(module); }
-void set_variable_default(const char* name, const std::string& value) { setenv(name, value.c_str(), 0); }
-#endif
 
 template <typename Function>
 Function entry(void* module, const char* name) {
@@ -100,38 +62,26 @@ std::string item_value(const standin::ItemState& item) {
 }  // namespace
 
 Installation locate_installation() {
-#if defined(_WIN32)
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string full(path, length < MAX_PATH ? length : 0);
-    const char* separators = "\\/";
-#else
-    std::string full;
-    std::vector<char> buffer(4096);
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length > 0) full.assign(buffer.data(), static_cast<std::size_t>(length));
-    const char* separators = "/";
-#endif
-    std::size_t slash = full.find_last_of(separators);
-    const std::string own_folder = slash == std::string::npos ? std::string(".") : full.substr(0, slash);
-    const std::string module_file = std::string("/") + MODULE_NAME + MODULE_SUFFIX;
+    const std::string own = own_folder();
+    const std::string module_file = "/" + module_file_name(MODULE_NAME);
     // Found through qivk's own place, never through a path fixed at build time, so that an
     // installation still works after its folder has been moved.
     const auto exists = [](const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::FILE* file = open_file(path, "rb");
         if (file != nullptr) std::fclose(file);
         return file != nullptr;
     };
-    if (!exists(own_folder + module_file)) {
-        std::size_t up = own_folder.find_last_of(separators);
-        const std::string prefix = up == std::string::npos ? std::string("..") : own_folder.substr(0, up);
-        if (exists(prefix + "/lib" + module_file)) return {prefix + "/lib", prefix + "/share/" + MODULE_NAME};
+    if (!exists(own + module_file)) {
+        const std::size_t up = own.find_last_of("/\\");
+        const std::string prefix = up == std::string::npos ? std::string("..") : own.substr(0, up);
+        const std::string folder = prefix + "/lib/" + MODULE_NAME;
+        if (exists(folder + module_file)) return {folder, prefix + "/share/" + MODULE_NAME};
     }
-    return {own_folder, own_folder};
+    return {own, own};
 }
 
 std::string default_module_path() {
-    return locate_installation().module_folder + "/" + MODULE_NAME + MODULE_SUFFIX;
+    return locate_installation().module_folder + "/" + module_file_name(MODULE_NAME);
 }
 
 namespace {
@@ -142,15 +92,15 @@ const std::string& system_log_failure() { return first_system_log_failure; }
 
 bool run_module_session(const std::string& module_path, const standin::SessionOptions& options,
                         standin::SessionRecord& record, std::string& error) {
-    set_variable_default(INSTALLATION_VARIABLE, locate_installation().data_folder);
-    void* module = open_module(module_path, error);
+    set_environment_default(INSTALLATION_VARIABLE, locate_installation().data_folder);
+    void* module = load_module(module_path, error);
     if (module == nullptr) return false;
     auto ufusr = entry<EntryPoint>(module, "ufusr");
     auto ask_unload = entry<AskUnload>(module, "ufusr_ask_unload");
     auto cleanup = entry<Cleanup>(module, "ufusr_cleanup");
     if (ufusr == nullptr || ask_unload == nullptr || cleanup == nullptr) {
         error = "the module " + module_path + " lacks the entry points ufusr, ufusr_ask_unload and ufusr_cleanup";
-        close_module(module);
+        unload_module(module);
         return false;
     }
     char parameter[] = "";
@@ -162,7 +112,7 @@ bool run_module_session(const std::string& module_path, const standin::SessionOp
     // Whatever unload policy the module asks for, this process is done with it.
     ask_unload();
     cleanup();
-    close_module(module);
+    unload_module(module);
     return true;
 }
 

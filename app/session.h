@@ -11,7 +11,8 @@
 
 // Where this installation keeps the module, and the folder for UGII_USER_DIR (the one holding
 // application/qiv_kinematics.dlg): beside qivk, as in the build tree and the Windows package, or
-// in ../lib and ../share/qiv_kinematics, as cmake --install and the Debian package lay them out.
+// in ../lib/qiv_kinematics and ../share/qiv_kinematics, as cmake --install and the Debian
+// package lay them out.
 struct Installation {
     std::string module_folder;
     std::string data_folder;

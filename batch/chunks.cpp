@@ -14,15 +14,10 @@
 #include <utility>
 
 #include "convert.h"
+#include "whole_file.h"
 
 #if defined(__SSE2__) && !defined(QIV_PORTABLE_LINE_SCAN)
 #include <emmintrin.h>
-#endif
-#if !defined(_WIN32)
-#include <sys/uio.h>
-#include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace {
@@ -96,7 +91,7 @@ struct ChunkReader {
 };
 
 // Points chunk at the next whole pieces of input, at most line_limit line ends; false at the end.
-bool next_chunk(ChunkReader& r, Chunk& chunk) {
+bool next_chunk(ChunkReader& r, ChunkBase& chunk) {
     if (!chunk.storage) chunk.storage = std::make_unique<char[]>(READ_BLOCK_SIZE);
     char* buffer = chunk.storage.get();
     std::memcpy(buffer, r.rest.get(), r.rest_size);
@@ -138,48 +133,16 @@ bool next_chunk(ChunkReader& r, Chunk& chunk) {
 constexpr std::size_t GATHERED_WRITE_SIZE = 1 << 20;
 constexpr int MAX_GATHERED_CHUNKS = 16;
 
-// Writes the outputs of count chunks, in this order. Where the system has a gathering write and
-// the stream has a file of its own, the stream is flushed and the outputs go to the file in one
-// call, without a copy into the stream's buffer. Otherwise through the stream: a stream in memory,
-// and on Windows, where a text-mode stream changes the bytes.
-bool write_outputs(const Chunk* const* chunks, int count, std::FILE* output) {
-#if !defined(_WIN32)
-    if (const int file = fileno(output); file >= 0) {
-        iovec parts[MAX_GATHERED_CHUNKS];
-        int first = 0;
-        int end = 0;
-        for (int n = 0; n < count; ++n)
-            if (chunks[n]->out.size > 0) parts[end++] = {chunks[n]->out.data.get(), chunks[n]->out.size};
-        // Nothing to write leaves the stream alone: a reading run hands its input as the output.
-        if (end == 0) return true;
-        if (std::fflush(output) != 0) return false;
-        while (first < end) {
-            const ssize_t written = ::writev(file, parts + first, end - first);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            // A pipe may take part of it: go on behind what it took.
-            for (std::size_t left = static_cast<std::size_t>(written); left > 0 && first < end;) {
-                if (left < parts[first].iov_len) {
-                    parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
-                    parts[first].iov_len -= left;
-                    left = 0;
-                } else {
-                    left -= parts[first++].iov_len;
-                }
-            }
-        }
-        return true;
-    }
-#endif
-    for (int n = 0; n < count; ++n)
-        if (std::fwrite(chunks[n]->out.data.get(), 1, chunks[n]->out.size, output) != chunks[n]->out.size) return false;
-    return true;
+// Writes the outputs of count chunks, in this order, in one gathered write where the stream
+// takes one.
+bool write_outputs(const ChunkBase* const* chunks, int count, std::FILE* output) {
+    files::Piece pieces[MAX_GATHERED_CHUNKS];
+    for (int n = 0; n < count; ++n) pieces[n] = {chunks[n]->out.data.get(), chunks[n]->out.size};
+    return files::write_gathered(output, pieces, count);
 }
 
-bool write_out(const Chunk& chunk, std::FILE* output) {
-    const Chunk* const chunks[] = {&chunk};
+bool write_out(const ChunkBase& chunk, std::FILE* output) {
+    const ChunkBase* const chunks[] = {&chunk};
     return write_outputs(chunks, 1, output);
 }
 
@@ -189,32 +152,34 @@ int finish(long long pieces, bool write_failed, std::FILE* input) {
     return static_cast<int>(pieces);
 }
 
-void run_step(const std::function<void(Chunk&)>& step, Chunk& chunk) {
+using Step = std::function<void(ChunkBase&)>;
+
+void run_step(const Step& step, ChunkBase& chunk) {
     if (step) step(chunk);
 }
 
 // The pieces are counted where the first step runs, so that the reader never looks at them.
-void count_then_first(const ChunkSteps& steps, Chunk& chunk) {
+void count_then_first(const ChunkPipeline& steps, ChunkBase& chunk) {
     chunk.pieces = count_pieces(chunk.text, chunk.size);
     run_step(steps.first, chunk);
 }
 
-int run_serial(ChunkReader& r, std::FILE* output, const ChunkSteps& steps) {
-    Chunk chunk;
+int run_serial(ChunkReader& r, std::FILE* output, const ChunkPipeline& steps) {
+    const std::unique_ptr<ChunkBase> chunk = steps.make();
     long long pieces = 0;
-    while (next_chunk(r, chunk)) {
-        count_then_first(steps, chunk);
-        run_step(steps.in_order, chunk);
-        run_step(steps.last, chunk);
-        if (!write_out(chunk, output)) return CONVERT_WRITE_FAILED;
-        pieces += chunk.pieces;
+    while (next_chunk(r, *chunk)) {
+        count_then_first(steps, *chunk);
+        run_step(steps.in_order, *chunk);
+        run_step(steps.last, *chunk);
+        if (!write_out(*chunk, output)) return CONVERT_WRITE_FAILED;
+        pieces += chunk->pieces;
     }
     return finish(pieces, false, r.input);
 }
 
 struct Task {
-    Chunk* chunk;
-    const std::function<void(Chunk&)>* step;
+    ChunkBase* chunk;
+    const Step* step;
     std::promise<void> done;
 };
 
@@ -244,7 +209,7 @@ enum class Urgency { later, first };
 
 // Hands a step of a chunk to the workers; its future is ready once the step has run. A chunk's
 // last step goes ahead of the first steps of later chunks, since the writer waits for it.
-std::future<void> submit(WorkQueue& queue, const std::function<void(Chunk&)>& step, Chunk& chunk, Urgency urgency) {
+std::future<void> submit(WorkQueue& queue, const Step& step, ChunkBase& chunk, Urgency urgency) {
     Task task{&chunk, &step, std::promise<void>()};
     std::future<void> done = task.done.get_future();
     if (!step) {
@@ -261,7 +226,7 @@ std::future<void> submit(WorkQueue& queue, const std::function<void(Chunk&)>& st
 }
 
 struct InFlight {
-    std::unique_ptr<Chunk> chunk;
+    std::unique_ptr<ChunkBase> chunk;
     std::future<void> done;  // of the step before
 };
 
@@ -274,9 +239,8 @@ struct Pipeline {
     std::condition_variable chunk_back;      // or a write failed
     std::deque<InFlight> to_order;
     std::deque<InFlight> to_write;
-    std::vector<std::unique_ptr<Chunk>> spare;  // written, to be filled again
-    int created = 0;                            // chunks ever made, each with its own slot
-    int out = 0;                                // chunks handed out and not yet back
+    std::vector<std::unique_ptr<ChunkBase>> spare;  // written, to be filled again
+    int out = 0;                                    // chunks handed out and not yet back
     bool reading_done = false;
     bool ordering_done = false;
     bool write_failed = false;
@@ -294,7 +258,7 @@ bool take_oldest(Pipeline& p, std::deque<InFlight>& queue, std::condition_variab
     return true;
 }
 
-void order(Pipeline& p, WorkQueue& queue, const ChunkSteps& steps) {
+void order(Pipeline& p, WorkQueue& queue, const ChunkPipeline& steps) {
     InFlight chunk;
     while (take_oldest(p, p.to_order, p.to_order_grown, p.reading_done, chunk)) {
         chunk.done.wait();
@@ -335,7 +299,7 @@ void write_in_order(Pipeline& p, std::FILE* output) {
     while (take_oldest(p, p.to_write, p.to_write_grown, p.ordering_done, gathered[0])) {
         gathered[0].done.wait();
         const int count = take_ready(p, gathered, gathered[0].chunk->out.size);
-        const Chunk* chunks[MAX_GATHERED_CHUNKS];
+        const ChunkBase* chunks[MAX_GATHERED_CHUNKS];
         for (int n = 0; n < count; ++n) chunks[n] = gathered[n].chunk.get();
         if (!failed && !write_outputs(chunks, count, output)) failed = true;
         {
@@ -354,7 +318,7 @@ void write_in_order(Pipeline& p, std::FILE* output) {
 // The calling thread reads, the workers run the first and last steps, one thread the in-order
 // steps and one more writes, so that reading, converting and writing (for the most part the
 // system copying bytes) overlap.
-int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkSteps& steps) {
+int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkPipeline& steps) {
     WorkQueue queue;
     Pipeline p;
     std::vector<std::thread> threads;
@@ -362,23 +326,21 @@ int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkStep
     std::thread orderer(order, std::ref(p), std::ref(queue), std::cref(steps));
     std::thread writer(write_in_order, std::ref(p), output);
 
-    const std::function<void(Chunk&)> first = [&steps](Chunk& chunk) { count_then_first(steps, chunk); };
+    const Step first = [&steps](ChunkBase& chunk) { count_then_first(steps, chunk); };
     const int limit = std::min(2 * workers, MAX_CHUNKS_IN_FLIGHT);
     for (;;) {
-        std::unique_ptr<Chunk> chunk;
+        std::unique_ptr<ChunkBase> chunk;
         {
             std::unique_lock<std::mutex> hold(p.lock);
             p.chunk_back.wait(hold, [&] { return p.write_failed || p.out < limit; });
             if (p.write_failed) break;
-            if (p.spare.empty()) {
-                chunk = std::make_unique<Chunk>();
-                chunk->slot = p.created++;
-            } else {
+            if (!p.spare.empty()) {
                 chunk = std::move(p.spare.back());
                 p.spare.pop_back();
             }
             ++p.out;
         }
+        if (!chunk) chunk = steps.make();
         if (!next_chunk(r, *chunk)) {
             std::lock_guard<std::mutex> hold(p.lock);
             p.spare.push_back(std::move(chunk));
@@ -410,11 +372,11 @@ int run_parallel(ChunkReader& r, std::FILE* output, int workers, const ChunkStep
 
 }  // namespace
 
-void reserve_chunk_output(Chunk& chunk, std::size_t growth) {
+void reserve_chunk_output(ChunkBase& chunk, std::size_t growth) {
     output_room(chunk.out, chunk.size + static_cast<std::size_t>(chunk.pieces) * growth);
 }
 
-int run_chunks(std::FILE* input, std::FILE* output, int jobs, const ChunkSteps& steps) {
+int run_chunk_pipeline(std::FILE* input, std::FILE* output, int jobs, const ChunkPipeline& steps) {
     ChunkReader reader{input};
     const int workers = std::min(jobs, MAX_WORKERS);
     if (workers <= 1) {

@@ -147,7 +147,7 @@ void merge_chunk(ClsfState& state, const ChunkResult& chunk) {
     if (chunk.line_end != LineEnd::unchanged) state.line_open = chunk.line_end == LineEnd::open;
 }
 
-ChunkResult convert_pieces(int kinematic_type, int direction, Chunk& chunk, const AngleSet& angles_before) {
+ChunkResult convert_pieces(int kinematic_type, int direction, ChunkBase& chunk, const AngleSet& angles_before) {
     ChunkResult result;
     result.angles = angles_before;
     AngleSet& angles = result.angles;
@@ -187,17 +187,17 @@ int convert_clsf(const ConversionOptions& options, std::FILE* input, std::FILE* 
     const int direction = options.direction;
     if (!write_clsf_header(output, options)) return CONVERT_WRITE_FAILED;
     ClsfState state;
-    std::vector<ChunkResult> results(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
-    ChunkSteps steps;
+    using ClsfChunk = Chunk<ChunkResult>;
+    ChunkSteps<ChunkResult> steps;
     // The spherical transform to vector starts from the angles it is handed, so there every
     // record depends on the one before: such chunks convert one after the other, in order.
     if (kinematic_type < 0 && !converts_to_angles(direction)) {
-        steps.in_order = [&](Chunk& chunk) { merge_chunk(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); };
+        steps.in_order = [&](ClsfChunk& chunk) { merge_chunk(state, convert_pieces(kinematic_type, direction, chunk, state.angles)); };
     } else {
         // Every other conversion reads no angles: it writes the tracked ones afresh or leaves
         // them at their zeros, so a chunk can start from a cleared set.
-        steps.first = [&](Chunk& chunk) { results[chunk.slot] = convert_pieces(kinematic_type, direction, chunk, AngleSet{}); };
-        steps.in_order = [&](Chunk& chunk) { merge_chunk(state, results[chunk.slot]); };
+        steps.first = [&](ClsfChunk& chunk) { chunk.state = convert_pieces(kinematic_type, direction, chunk, AngleSet{}); };
+        steps.in_order = [&](ClsfChunk& chunk) { merge_chunk(state, chunk.state); };
     }
     const int count = run_chunks(input, output, options.jobs, steps);
     if (count < 0) return count;
@@ -222,7 +222,7 @@ ConversionResult convert_clsf_file(const ConversionOptions& options, const std::
 namespace {
 
 // The chunk's records, their lines counted from the chunk's start.
-void read_chunk_records(const Chunk& chunk, ClsfRecordBlock& block, PieceLines& lines) {
+void read_chunk_records(const ChunkBase& chunk, ClsfRecords& block, PieceLines& lines) {
     block.records.clear();
     lines = PieceLines{};
     for_each_piece(chunk.text, chunk.size, [&](const char* piece, std::size_t length, std::size_t text) {
@@ -236,26 +236,29 @@ void read_chunk_records(const Chunk& chunk, ClsfRecordBlock& block, PieceLines& 
     });
 }
 
+// A chunk read for its records: the caller's block, and the lines of the chunk counted from its start.
+struct RecordChunk {
+    std::unique_ptr<ClsfRecords> block;
+    PieceLines lines;
+};
+
 }  // namespace
 
-ConversionResult read_clsf_records(std::FILE* input, int jobs, const ClsfRecordSteps& steps) {
-    static_assert(RECORD_BLOCK_SLOTS == MAX_CHUNKS_IN_FLIGHT, "a block per chunk in flight");
-    std::vector<ClsfRecordBlock> blocks(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
-    std::vector<PieceLines> block_lines(MAX_CHUNKS_IN_FLIGHT);
+ConversionResult read_clsf_blocks(std::FILE* input, int jobs, const ClsfBlockReading& reading) {
     PieceLines lines;  // of the blocks before
-    ChunkSteps chunk_steps;
-    chunk_steps.first = [&](Chunk& chunk) {
+    ChunkSteps<RecordChunk> steps;
+    steps.first = [&](Chunk<RecordChunk>& chunk) {
         keep_output_empty(chunk);
-        ClsfRecordBlock& block = blocks[chunk.slot];
-        block.slot = chunk.slot;
-        read_chunk_records(chunk, block, block_lines[chunk.slot]);
-        if (steps.first) steps.first(block);
+        RecordChunk& own = chunk.state;
+        if (!own.block) own.block = reading.make();
+        read_chunk_records(chunk, *own.block, own.lines);
+        if (reading.first) reading.first(*own.block);
     };
-    chunk_steps.in_order = [&](Chunk& chunk) {
-        ClsfRecordBlock& block = blocks[chunk.slot];
-        for (ClsfRecord& record : block.records) record.line += lines.ended;
-        lines.follow(block_lines[chunk.slot]);
-        if (steps.in_order) steps.in_order(block);
+    steps.in_order = [&](Chunk<RecordChunk>& chunk) {
+        RecordChunk& own = chunk.state;
+        for (ClsfRecord& record : own.block->records) record.line += lines.ended;
+        lines.follow(own.lines);
+        if (reading.in_order) reading.in_order(*own.block);
     };
-    return conversion_result(run_chunks(input, input, jobs, chunk_steps));
+    return conversion_result(run_chunks(input, input, jobs, steps));
 }

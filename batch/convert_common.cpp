@@ -69,19 +69,23 @@ ConversionResult conversion_result(int count_or_code) {
     }
 }
 
+std::FILE* open_conversion_input(const std::filesystem::path& input_path) {
+    std::FILE* input = host_path::open(input_path, "rb");
+    if (input != nullptr && first_read_fails(input)) {
+        std::fclose(input);
+        return nullptr;
+    }
+    return input;
+}
+
 ConversionResult convert_between_paths(stream_converter convert, const ConversionOptions& options,
                                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-    std::FILE* input = host_path::open(input_path, "rb");
-    if (input == nullptr || first_read_fails(input)) {
-        if (input != nullptr) std::fclose(input);
-        return {ConversionStatus::input_unreadable, 0};
-    }
+    std::FILE* input = open_conversion_input(input_path);
+    if (input == nullptr) return {ConversionStatus::input_unreadable, 0};
     // Opening the input again for writing, under any of its names, would empty it before it is read.
     std::error_code error;
     bool same_file = std::filesystem::equivalent(input_path, output_path, error) && !error;
-    std::FILE* output = same_file                  ? nullptr
-                        : options.temporary_output ? host_path::create_temporary(output_path, "w")
-                                                   : host_path::open(output_path, "w");
+    std::FILE* output = same_file ? nullptr : host_path::open(output_path, "w");
     if (output == nullptr) {
         std::fclose(input);
         return {ConversionStatus::output_unopenable, 0};

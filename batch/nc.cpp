@@ -236,7 +236,7 @@ struct NcState {
 // A line too long for its chunk goes on in the next one, and so may a comment in it. The next
 // chunk's first pieces are then read again in that comment, up to the first piece that the first
 // reading began in the same state, at the latest the first piece of a line.
-void carry_comment(NcState& state, const Chunk& chunk, ChunkWords& words) {
+void carry_comment(NcState& state, const ChunkBase& chunk, ChunkWords& words) {
     Comment comment = state.comment;
     std::size_t n = 0;
     for (; n < words.lines.size() && words.lines[n].at_start != comment; ++n) {
@@ -251,7 +251,7 @@ void carry_comment(NcState& state, const Chunk& chunk, ChunkWords& words) {
 // Takes up the comment the chunk before left open, then the positions: in absolute mode an axis
 // without a word stays; in incremental mode a word is the step, added to the position before as
 // the plain formulation does (0 + previous without a word).
-void resolve_angles(NcState& state, const Chunk& chunk, ChunkWords& words) {
+void resolve_angles(NcState& state, const ChunkBase& chunk, ChunkWords& words) {
     carry_comment(state, chunk, words);
     for (LineWords& line : words.lines) {
         if (line.mode != NO_MODE) state.mode = line.mode;
@@ -280,7 +280,7 @@ char* write_annotation(char* to, const ToolAxis& axis) {
     return to;
 }
 
-void read_chunk_words(Chunk& chunk, ChunkWords& words) {
+void read_chunk_words(const ChunkBase& chunk, ChunkWords& words) {
     words.lines.resize(static_cast<std::size_t>(chunk.pieces));
     words.may_hold_nul = std::memchr(chunk.text, '\0', chunk.size) != nullptr;
     Comment comment = Comment::none;
@@ -297,7 +297,7 @@ void read_chunk_words(Chunk& chunk, ChunkWords& words) {
     words.after = comment;
 }
 
-void write_chunk_lines(int kinematic_type, int direction, Chunk& chunk, const std::vector<LineWords>& lines) {
+void write_chunk_lines(int kinematic_type, int direction, ChunkBase& chunk, const std::vector<LineWords>& lines) {
     const bool may_hold_cr = std::memchr(chunk.text, '\r', chunk.size) != nullptr;
     AngleSet angles{};
     reserve_chunk_output(chunk, ANNOTATION_SIZE);
@@ -319,11 +319,12 @@ int convert_nc(const ConversionOptions& options, std::FILE* input, std::FILE* ou
     const int kinematic_type = options.kinematic_type;
     const int direction = options.direction;
     NcState state;
-    std::vector<ChunkWords> words(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
-    ChunkSteps steps;
-    steps.first = [&](Chunk& chunk) { read_chunk_words(chunk, words[chunk.slot]); };
-    steps.in_order = [&](Chunk& chunk) { resolve_angles(state, chunk, words[chunk.slot]); };
-    steps.last = [&](Chunk& chunk) { write_chunk_lines(kinematic_type, direction, chunk, words[chunk.slot].lines); };
+    // Each chunk's pieces: their words, then (in order) their absolute angles.
+    using NcChunk = Chunk<ChunkWords>;
+    ChunkSteps<ChunkWords> steps;
+    steps.first = [&](NcChunk& chunk) { read_chunk_words(chunk, chunk.state); };
+    steps.in_order = [&](NcChunk& chunk) { resolve_angles(state, chunk, chunk.state); };
+    steps.last = [&](NcChunk& chunk) { write_chunk_lines(kinematic_type, direction, chunk, chunk.state.lines); };
     const int count = run_chunks(input, output, options.jobs, steps);
     if (count < 0) return count;
     if (std::fflush(output) != 0 || std::ferror(output)) return CONVERT_WRITE_FAILED;
@@ -344,14 +345,14 @@ ConversionResult convert_nc_program(const ConversionOptions& options, const std:
 ConversionResult read_nc_lines(std::FILE* input, int jobs, const std::function<void(const NcLine&)>& visit) {
     NcState state;
     PieceLines lines;
-    std::vector<ChunkWords> words(MAX_CHUNKS_IN_FLIGHT);  // by chunk slot
-    ChunkSteps steps;
-    steps.first = [&](Chunk& chunk) {
+    using NcChunk = Chunk<ChunkWords>;
+    ChunkSteps<ChunkWords> steps;
+    steps.first = [&](NcChunk& chunk) {
         keep_output_empty(chunk);
-        read_chunk_words(chunk, words[chunk.slot]);
+        read_chunk_words(chunk, chunk.state);
     };
-    steps.in_order = [&](Chunk& chunk) {
-        ChunkWords& chunk_words = words[chunk.slot];
+    steps.in_order = [&](NcChunk& chunk) {
+        ChunkWords& chunk_words = chunk.state;
         resolve_angles(state, chunk, chunk_words);
         const bool may_hold_nul = chunk_words.may_hold_nul;
         for (const LineWords& piece_words : chunk_words.lines) {

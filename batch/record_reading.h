@@ -39,7 +39,7 @@ inline std::string_view record_text(const char* piece, std::size_t text_length) 
 // Nothing is written while records are read: the pieces go through run_chunks with the input as
 // its output, and every chunk's output stays empty (a write of no bytes leaves a stream as it is).
 // The buffer is allocated all the same, so that the writer never hands on a null pointer.
-inline void keep_output_empty(Chunk& chunk) {
+inline void keep_output_empty(ChunkBase& chunk) {
     output_room(chunk.out, 1);
     chunk.out.size = 0;
 }

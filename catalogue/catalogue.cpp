@@ -134,6 +134,18 @@ bool same_axis(const MachineAxis& a, const MachineAxis& b) {
 
 }  // namespace
 
+std::string_view trimmed_machine_name(std::string_view utf8) {
+    constexpr std::string_view no_break_space = "\xC2\xA0";
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (std::string_view blank : {std::string_view(" "), std::string_view("\t"), no_break_space}) {
+            if (utf8.starts_with(blank)) utf8.remove_prefix(blank.size()), trimmed = true;
+            if (utf8.ends_with(blank)) utf8.remove_suffix(blank.size()), trimmed = true;
+        }
+    }
+    return utf8;
+}
+
 bool machine_name_key(std::string_view utf8, std::u32string& out) {
     out.clear();
     for (std::size_t pos = 0; pos < utf8.size();) {

@@ -103,8 +103,11 @@ struct Reader {
     bool name(const toml::node& node, MachineRecord& row) {
         const auto* s = node.as_string();
         if (s == nullptr) return fail(node.source(), "name must be a text");
-        const std::string& utf8 = s->get();
+        const std::string_view utf8 = trimmed_machine_name(s->get());
         if (utf8.empty()) return fail(node.source(), "name is empty");
+        if (utf8.find_first_not_of("0123456789") == std::string_view::npos)
+            return fail(node.source(), "name \"" + std::string(utf8) + "\" is all digits: -m would take it for row " +
+                                           std::string(utf8));
         std::string encoded;
         for (std::size_t pos = 0; pos < utf8.size();) {
             const long cp = cp1251::decode_utf8(utf8.data(), utf8.size(), pos);
@@ -182,16 +185,20 @@ struct Reader {
         for (auto&& [k, v] : t)
             if (!listed(machine_keys, k.str()) && !is_geometry_key(k.str()))
                 return fail(k.source(), "unknown key '" + std::string(k.str()) + "'");
-        for (const char* required : {"name", "model", "axes"})
+        for (const char* required : {"name", "model"})
             if (t.get(required) == nullptr) return fail(t.source(), std::string("machine has no ") + required);
         row = MachineRecord{};
         for (int n = 0; n < AXIS_COUNT; ++n) row.axes[n] = MachineAxis{false, {AXIS_KEYS[n][0]}, 0.0, 0.0};
         if (!name(*t.get("name"), row)) return false;
+        // The model before the axes: which axes a machine needs depends on it.
         const toml::node& model = *t.get("model");
         const auto* m = model.as_integer();
-        if (m == nullptr || m->get() < 0 || m->get() >= SOLVER_MODEL_COUNT)
-            return fail(model.source(), "model must be a whole number 0.." + std::to_string(SOLVER_MODEL_COUNT - 1));
+        const std::string models = "0.." + std::to_string(SOLVER_MODEL_COUNT - 1);
+        if (m == nullptr) return fail(model.source(), "model must be a whole number " + models);
+        if (m->get() < 0 || m->get() >= SOLVER_MODEL_COUNT)
+            return fail(model.source(), "model " + std::to_string(m->get()) + ": no such model, " + models);
         row.kinematic_type = static_cast<std::int32_t>(m->get());
+        if (t.get("axes") == nullptr) return fail(t.source(), "machine has no axes");
         if (!axes(*t.get("axes"), t, row)) return false;
         MachineRules& rules = row.rules;
         if (const toml::node* v = t.get("c_turn")) {

@@ -19,6 +19,7 @@
 #include "format.h"
 #include "host_path.h"
 #include "messages.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -50,64 +51,33 @@ ConversionOptions conversion_options(int kinematic_type, int direction) {
     return options;
 }
 
-using PathConverter = ConversionResult (*)(const ConversionOptions&, const std::filesystem::path&,
-                                           const std::filesystem::path&);
 using StreamConverter = ConversionResult (*)(const ConversionOptions&, std::FILE*, std::FILE*);
 
-// Whether the existing file at path may be written: renaming a copy over a file replaces it even
-// where the file itself is read-only. Opening it without truncating leaves it as it is.
-bool writable(const std::filesystem::path& path) {
-    std::FILE* file = host_path::open(path, "r+");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
-
-// The complete copy in place of destination, with an existing destination's permission bits.
-bool replace(const std::filesystem::path& copy, const std::filesystem::path& destination) {
-    std::error_code missing;
-    const std::filesystem::file_status existing = std::filesystem::status(destination, missing);
-    std::error_code error;
-    if (std::filesystem::exists(existing)) std::filesystem::permissions(copy, existing.permissions(), error);
-    if (!error) std::filesystem::rename(copy, destination, error);
-    return !error;
-}
-
-// The copy of input at copy_path ("-": standard output). A file receives it only complete: it is
-// written beside the file and renamed into place, and removed when the conversion fails; through
+// The copy of input at copy_path ("-": standard output). A file receives it only complete; through
 // a link, the file it names is replaced. A device or a pipe takes it as it comes, as standard
 // output does. rereadable: whether the copy can be read back from copy_path afterwards.
-ConversionResult write_copy(const ConversionOptions& options, PathConverter convert_file, StreamConverter convert_stream,
-                            const std::filesystem::path& input, const std::string& copy_path, bool& rereadable) {
+ConversionResult write_copy(const ConversionOptions& options, StreamConverter convert, const std::filesystem::path& input,
+                            const std::string& copy_path, bool& rereadable) {
     namespace fs = std::filesystem;
     rereadable = false;
+    files::WholeFile copy;
     if (copy_path == host_path::STANDARD_OUTPUT) {
-        std::FILE* in = host_path::open(input, "rb");
-        if (in == nullptr) return {ConversionStatus::input_unreadable, 0};
         // Standard output stays in the mode it has: on Windows text mode, as a copy in a file is written.
-        const ConversionResult result = convert_stream(options, in, stdout);
-        std::fclose(in);
-        return result;
+        copy.open_standard_output(false);
+    } else {
+        const fs::path destination = host_path::to_native(copy_path);
+        std::error_code error;
+        const fs::file_status status = fs::status(destination, error);
+        // The input under another name is never replaced.
+        if (files::same_file(input, destination) || !copy.open(destination, files::FILE_MODE_COPY))
+            return {ConversionStatus::output_unopenable, 0};
+        rereadable = !fs::exists(status) || fs::is_regular_file(status);
     }
-    const fs::path destination = host_path::to_native(copy_path);
-    std::error_code error;
-    const fs::file_status status = fs::status(destination, error);
-    if (fs::exists(status) && !fs::is_regular_file(status)) return convert_file(options, input, destination);
-    rereadable = true;
-    // The input under another name is never replaced.
-    if (fs::exists(status) && ((fs::equivalent(input, destination, error) && !error) || !writable(destination)))
-        return {ConversionStatus::output_unopenable, 0};
-    const host_path::CopyTarget target = host_path::copy_target(destination);
-    ConversionOptions into_temporary = options;
-    into_temporary.temporary_output = true;
-    ConversionResult result = convert_file(into_temporary, input, target.temporary);
-    // A folder that takes no new file may still hold a file that can be written: that one is
-    // written in place, as it always was.
-    if (result.status == ConversionStatus::output_unopenable && fs::exists(status))
-        return convert_file(options, input, destination);
-    if (result.status == ConversionStatus::done && !replace(target.temporary, target.file))
-        result = {ConversionStatus::write_failed, 0};
-    if (result.status != ConversionStatus::done) fs::remove(target.temporary, error);
+    std::FILE* in = open_conversion_input(input);
+    if (in == nullptr) return {ConversionStatus::input_unreadable, 0};
+    ConversionResult result = convert(options, in, copy.stream());
+    std::fclose(in);
+    if (result.status == ConversionStatus::done && !copy.commit()) result = {ConversionStatus::write_failed, 0};
     return result;
 }
 
@@ -196,8 +166,7 @@ int run_file_mode(int dialog_id, StylerItemValue& value, const Catalogue& catalo
     const ConversionOptions options = conversion_options(type, direction != 0 ? TO_ANGLES : TO_VECTOR);
     bool rereadable = false;
     const ConversionResult result =
-        direction != 0 ? write_copy(options, convert_clsf_file, convert_clsf_stream, host_path::to_native(input), output, rereadable)
-                       : write_copy(options, convert_nc_program, convert_nc_stream, host_path::to_native(input), output, rereadable);
+        write_copy(options, direction != 0 ? convert_clsf_stream : convert_nc_stream, host_path::to_native(input), output, rereadable);
     if (result.status != ConversionStatus::done) {
         show_box(u8"Ошибка работы с файлом.\n Код ошибки=%d \n Расчет прерван...."_cp1251, report_failure(result, input, output));
         return 0;

@@ -6,6 +6,7 @@
 
 #include "catalogue.h"
 #include "cli.h"
+#include "machine_row.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,20 +11,17 @@
 
 namespace {
 
-constexpr int solution_counts[] = {2, 4, 4, 2, 1, 2, 2, 2, 2};
-static_assert(sizeof solution_counts / sizeof solution_counts[0] == 9, "one count per kinematic type 0..8");
-
 constexpr double TURN = 360.0;
 
 constexpr const char* axis_letters[PATH_AXES] = {"A", "B", "C"};
 
 double form(double theta, double k) { return theta + TURN * k; }
 
-bool inside(const PathAxis& axis, double angle) { return axis.min <= angle && angle <= axis.max; }
+bool inside(const MachineRowAxis& axis, double angle) { return axis.min <= angle && angle <= axis.max; }
 
 // The forms of theta to try for an axis, ascending: those inside its limits (the nearest to
 // their middle when more fit), else the one form nearest to them (the lower one of a tie).
-int axis_forms(const PathAxis& axis, double theta, double* out) {
+int axis_forms(const MachineRowAxis& axis, double theta, double* out) {
     const double middle = axis.min / 2.0 + axis.max / 2.0;
     const double k_middle = std::round((middle - theta) / TURN);
     // The nearest forms to the middle lie within three turns of the nearest one; any form inside
@@ -55,7 +52,7 @@ int axis_forms(const PathAxis& axis, double theta, double* out) {
 }
 
 // The one form a pole row's C stands for until a row fixes C.
-double middle_form(const PathAxis& axis, double theta) {
+double middle_form(const MachineRowAxis& axis, double theta) {
     double forms[PATH_MAX_FORMS];
     const int count = axis_forms(axis, theta, forms);
     const double middle = axis.min / 2.0 + axis.max / 2.0;
@@ -75,20 +72,16 @@ bool coincide(const Candidate& a, const Candidate& b, bool pole) {
 
 }  // namespace
 
-int path_solution_count(int model) {
-    if (model < 0 || model > 8) return 0;
-    return solution_counts[model];
-}
-
-std::string path_check(const PathMachine& machine, const PathOptions& options) {
+std::string path_check(const MachineRow& machine, const PathOptions& options) {
     char text[160];
-    const int solutions = path_solution_count(machine.model);
-    if (solutions == 0) {
-        std::snprintf(text, sizeof text, "kinematic type %d has no machine model to follow a path with", machine.model);
+    if (!is_solver_model(machine.model)) {
+        std::snprintf(text, sizeof text, "kinematic type %d has no machine model to follow a path with",
+                      static_cast<int>(catalogue_type(machine.model)));
         return text;
     }
+    const int solutions = model_solution_count(machine.model);
     for (int n = 0; n < PATH_AXES; ++n) {
-        const PathAxis& axis = machine.axes[n];
+        const MachineRowAxis& axis = machine.axes[n];
         if (!axis.present) continue;
         if (!std::isfinite(axis.min) || !std::isfinite(axis.max) || axis.min > axis.max) {
             std::snprintf(text, sizeof text, "axis %s: the travel limits %g..%g are no range", axis_letters[n], axis.min,
@@ -98,7 +91,7 @@ std::string path_check(const PathMachine& machine, const PathOptions& options) {
     }
     if (options.solution < 0 || options.solution > solutions) {
         std::snprintf(text, sizeof text, "solution %d: kinematic type %d has solutions 1..%d", options.solution,
-                      machine.model, solutions);
+                      solver_type(machine.model), solutions);
         return text;
     }
     if (!std::isfinite(options.max_step) || options.max_step < 0) return "the largest step must be a finite number of degrees, 0 or more";
@@ -110,12 +103,12 @@ std::string path_check(const PathMachine& machine, const PathOptions& options) {
     return {};
 }
 
-void require_valid(const PathMachine& machine, const PathOptions& options) {
+void require_valid(const MachineRow& machine, const PathOptions& options) {
     const std::string problem = path_check(machine, options);
     if (!problem.empty()) throw std::invalid_argument(problem);
 }
 
-PathSolved path_solve(int model, const double vector[3]) {
+PathSolved path_solve(Model model, const double vector[3]) {
     PathSolved solved;
     // The pole test reads the vector as the solver conditions it, before a model mirrors k or
     // drops a component.
@@ -124,24 +117,24 @@ PathSolved path_solve(int model, const double vector[3]) {
 
     ToolAxis axis{vector[0], vector[1], vector[2]};
     AngleSet angles{};
-    solve_kinematics(model, TO_ANGLES, angles, axis);
-    solved.solutions = path_solution_count(model);
+    solve_kinematics(solver_type(model), TO_ANGLES, angles, axis);
+    solved.solutions = model_solution_count(model);
     for (int s = 0; s < solved.solutions; ++s)
         for (int n = 0; n < PATH_AXES; ++n) solved.angles[s][n] = angles.slot[3 * s + n];
     return solved;
 }
 
-double axis_exceedance(const PathAxis& axis, double angle) {
+double axis_exceedance(const MachineRowAxis& axis, double angle) {
     if (angle < axis.min) return axis.min - angle;
     if (angle > axis.max) return angle - axis.max;
     return 0.0;
 }
 
-bool is_pole(const PathMachine& machine, const PathSolved& solved) {
+bool is_pole(const MachineRow& machine, const PathSolved& solved) {
     return machine.axes[AXIS_C].present && near_zero(solved.unit[0]) && near_zero(solved.unit[1]);
 }
 
-void row_candidates(const PathMachine& machine, int only_solution, const PathSolved& solved, bool pole,
+void row_candidates(const MachineRow& machine, int only_solution, const PathSolved& solved, bool pole,
                     std::vector<Candidate>& out) {
     out.clear();
     for (int s = 0; s < solved.solutions; ++s) {
@@ -149,7 +142,7 @@ void row_candidates(const PathMachine& machine, int only_solution, const PathSol
         double forms[PATH_AXES][PATH_MAX_FORMS];
         int counts[PATH_AXES];
         for (int n = 0; n < PATH_AXES; ++n) {
-            const PathAxis& axis = machine.axes[n];
+            const MachineRowAxis& axis = machine.axes[n];
             counts[n] = 1;
             if (!axis.present) forms[n][0] = 0.0;
             else if (pole && n == AXIS_C) forms[n][0] = middle_form(axis, solved.angles[s][n]);
@@ -173,17 +166,17 @@ void row_candidates(const PathMachine& machine, int only_solution, const PathSol
     }
 }
 
-bool outside_limits(const PathMachine& machine, const double* angles) {
+bool outside_limits(const MachineRow& machine, const double* angles) {
     for (int n = 0; n < PATH_AXES; ++n)
         if (machine.axes[n].present && !inside(machine.axes[n], angles[n])) return true;
     return false;
 }
 
-bool points_along(int model, const double* angles, const std::int32_t* turns, const double* unit) {
+bool points_along(Model model, const double* angles, const std::int32_t* turns, const double* unit) {
     AngleSet set{};
     for (int n = 0; n < PATH_AXES; ++n) set.slot[n] = angles[n] - TURN * turns[n];
     ToolAxis axis{0, 0, 0};
-    solve_kinematics(model, TO_VECTOR, set, axis);
+    solve_kinematics(solver_type(model), TO_VECTOR, set, axis);
     // The angle between the two directions, well conditioned also when it is small.
     const double cx = unit[1] * axis.k - unit[2] * axis.j;
     const double cy = unit[2] * axis.i - unit[0] * axis.k;

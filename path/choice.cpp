@@ -133,7 +133,7 @@ struct WaitingRow {
 }  // namespace
 
 struct PathAnalysis::Engine {
-    PathMachine machine;
+    MachineRow machine;
     PathOptions options;
     PathSink sink;
     SummaryBuilder summary;
@@ -150,7 +150,7 @@ struct PathAnalysis::Engine {
     bool committed_early = false;
     bool finished = false;
 
-    Engine(const PathMachine& m, const PathOptions& o, PathSink s) : machine(m), options(o), sink(std::move(s)), summary(m, o, false) {}
+    Engine(const MachineRow& m, const PathOptions& o, PathSink s) : machine(m), options(o), sink(std::move(s)), summary(m, o, false) {}
 
     double travel(const FrontState& from, const double* to, bool skip_c) const {
         double sum = 0.0;
@@ -383,7 +383,7 @@ std::uint32_t PathAnalysis::Engine::best_front() const {
     const auto off_middle = [&](const FrontState& state) {
         double sum = 0.0;
         for (int n = 0; n < PATH_AXES; ++n) {
-            const PathAxis& axis = machine.axes[n];
+            const MachineRowAxis& axis = machine.axes[n];
             if (axis.present) sum += std::fabs(state.angle[n] - (axis.min / 2.0 + axis.max / 2.0));
         }
         return sum;
@@ -464,7 +464,7 @@ void PathAnalysis::Engine::add(const PathRecord& record, const PathSolved& solve
     if (static_cast<long>(rows.size() + waiting.size()) > options.max_pending_rows) commit_best_so_far();
 }
 
-PathAnalysis::PathAnalysis(const PathMachine& machine, const PathOptions& options, PathSink sink) {
+PathAnalysis::PathAnalysis(const MachineRow& machine, const PathOptions& options, PathSink sink) {
     require_valid(machine, options);
     engine_ = std::make_unique<Engine>(machine, options, std::move(sink));
 }

@@ -5,15 +5,15 @@
 #include "path_internal.h"
 
 struct PathNcAnalysis::Engine {
-    PathMachine machine;
+    MachineRow machine;
     PathSink sink;
     SummaryBuilder summary;
     PathRow out;
 
-    Engine(const PathMachine& m, const PathOptions& o, PathSink s) : machine(m), sink(std::move(s)), summary(m, o, true) {}
+    Engine(const MachineRow& m, const PathOptions& o, PathSink s) : machine(m), sink(std::move(s)), summary(m, o, true) {}
 };
 
-PathNcAnalysis::PathNcAnalysis(const PathMachine& machine, const PathOptions& options, PathSink sink) {
+PathNcAnalysis::PathNcAnalysis(const MachineRow& machine, const PathOptions& options, PathSink sink) {
     require_valid(machine, options);
     engine_ = std::make_unique<Engine>(machine, options, std::move(sink));
 }
@@ -28,7 +28,7 @@ void PathNcAnalysis::add(const PathNcLine& line) {
     AngleSet held{};
     for (int n = 0; n < PATH_AXES; ++n) held.slot[n] = line.angles[n];
     ToolAxis axis{0, 0, 0};
-    solve_kinematics(e.machine.model, TO_VECTOR, held, axis);
+    solve_kinematics(solver_type(e.machine.model), TO_VECTOR, held, axis);
     row.vector[0] = axis.i;
     row.vector[1] = axis.j;
     row.vector[2] = axis.k;

@@ -28,27 +28,27 @@ struct Candidate {
 };
 
 // Degrees by which angle lies outside the axis's limits.
-double axis_exceedance(const PathAxis& axis, double angle);
+double axis_exceedance(const MachineRowAxis& axis, double angle);
 
 // Tool along Z on a machine with a C axis: any C serves.
-bool is_pole(const PathMachine& machine, const PathSolved& solved);
+bool is_pole(const MachineRow& machine, const PathSolved& solved);
 
 // The candidates of a row, coinciding ones once, in solution order (only_solution 0: all).
-void row_candidates(const PathMachine& machine, int only_solution, const PathSolved& solved, bool pole,
+void row_candidates(const MachineRow& machine, int only_solution, const PathSolved& solved, bool pole,
                     std::vector<Candidate>& out);
 
 // Some present axis lies outside its limits.
-bool outside_limits(const PathMachine& machine, const double* angles);
+bool outside_limits(const MachineRow& machine, const double* angles);
 
 // The model's to-vector of the angles, less their turns, points within TOLERANCE radians of
 // unit (the conditioned vector), plus what the solver's unnormalised use of unit costs. The turns come off first: a turn through the unit-conversion pi is 1.07e-7 radians
 // short, enough to tip a row the solver answered within its own tolerance over the line.
-bool points_along(int model, const double* angles, const std::int32_t* turns, const double* unit);
+bool points_along(Model model, const double* angles, const std::int32_t* turns, const double* unit);
 
 // Counts and extremes over the delivered rows; sets each row's jump flag.
 class SummaryBuilder {
 public:
-    SummaryBuilder(const PathMachine& machine, const PathOptions& options, bool nc);
+    SummaryBuilder(const MachineRow& machine, const PathOptions& options, bool nc);
     void add(PathRow& row);
     PathSummary& summary() { return summary_; }
 
@@ -59,6 +59,6 @@ private:
 };
 
 // path_check's text as an exception, for the constructors.
-void require_valid(const PathMachine& machine, const PathOptions& options);
+void require_valid(const MachineRow& machine, const PathOptions& options);
 
 #endif

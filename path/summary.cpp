@@ -2,7 +2,7 @@
 
 #include "path_internal.h"
 
-SummaryBuilder::SummaryBuilder(const PathMachine& machine, const PathOptions& options, bool nc) {
+SummaryBuilder::SummaryBuilder(const MachineRow& machine, const PathOptions& options, bool nc) {
     summary_.machine = machine;
     summary_.nc = nc;
     summary_.max_step = options.max_step;

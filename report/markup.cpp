@@ -84,7 +84,7 @@ std::vector<const PathRow*> first_rows_with(const PathSummary& summary, int bit,
 }
 
 bool axis_inside(const PathSummary& summary, int axis) {
-    const PathAxis& a = summary.machine.axes[axis];
+    const MachineRowAxis& a = summary.machine.axes[axis];
     return summary.rows == 0 || (summary.axis_min[axis] >= a.min && summary.axis_max[axis] <= a.max);
 }
 

@@ -18,7 +18,7 @@ std::string path_flag_names(unsigned flags) {
     return names;
 }
 
-PathCsvWriter::PathCsvWriter(const PathMachine& machine, ReportSink sink) : sink_(std::move(sink)) {
+PathCsvWriter::PathCsvWriter(const MachineRow& machine, ReportSink sink) : sink_(std::move(sink)) {
     for (int axis = 0; axis < PATH_AXES; ++axis) present_[axis] = machine.axes[axis].present;
     buffer_.reserve(CSV_BLOCK + 1024);
     buffer_ = "line,i,j,k,a,b,c,solution,flags\n";

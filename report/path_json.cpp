@@ -13,8 +13,8 @@ json line_or_null(long line) { return line > 0 ? json(line) : json(nullptr); }
 
 std::string path_json(const PathSummary& summary) {
     json out;
-    const PathMachine& machine = summary.machine;
-    out["machine"] = {{"row", machine.row}, {"name", machine.name}, {"model", machine.model}};
+    const MachineRow& machine = summary.machine;
+    out["machine"] = {{"row", machine.number}, {"name", machine.name}, {"model", catalogue_type(machine.model)}};
     out["file"] = summary.file;
     out["rows"] = summary.rows;
     out["fits"] = summary.fits;
@@ -28,7 +28,7 @@ std::string path_json(const PathSummary& summary) {
     json axes = json::object();
     static constexpr const char* KEYS[PATH_AXES] = {"a", "b", "c"};
     for (int axis = 0; axis < PATH_AXES; ++axis) {
-        const PathAxis& a = machine.axes[axis];
+        const MachineRowAxis& a = machine.axes[axis];
         if (!a.present) continue;
         axes[KEYS[axis]] = {{"label", a.label},
                             {"min", summary.axis_min[axis]},

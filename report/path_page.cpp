@@ -37,10 +37,10 @@ void header_row(std::string& out, std::string_view name) {
 }
 
 void summary_table(std::string& out, const PathSummary& summary) {
-    const PathMachine& m = summary.machine;
+    const MachineRow& m = summary.machine;
     out += "<table class=\"summary\">\n";
     header_row(out, "Machine");
-    cell(out, "row " + std::to_string(m.row) + ", " + m.name + ", model " + std::to_string(m.model));
+    cell(out, "row " + std::to_string(m.number) + ", " + m.name + ", model " + std::to_string(catalogue_type(m.model)));
     out += "</tr>\n";
     header_row(out, "File");
     cell(out, summary.file + (summary.nc ? " (NC program)" : " (CLSF)"));
@@ -74,7 +74,7 @@ void summary_table(std::string& out, const PathSummary& summary) {
 void axes_table(std::string& out, const PathSummary& summary) {
     out += "<table class=\"axes\">\n<tr><th>Axis</th><th>min</th><th>max</th><th>limits</th><th></th><th>travel</th></tr>\n";
     for (int axis = 0; axis < PATH_AXES; ++axis) {
-        const PathAxis& a = summary.machine.axes[axis];
+        const MachineRowAxis& a = summary.machine.axes[axis];
         if (!a.present) continue;
         out += "<tr>";
         cell(out, a.label);
@@ -105,7 +105,7 @@ void flagged_table(std::string& out, const PathSummary& summary) {
         return;
     }
     out += "<table class=\"rows\">\n<tr><th>line</th><th>flags</th><th>record</th>";
-    for (const PathAxis& a : summary.machine.axes) {
+    for (const MachineRowAxis& a : summary.machine.axes) {
         if (!a.present) continue;
         out += "<th>";
         append_escaped(out, a.label);

@@ -38,7 +38,7 @@ void merge_path_samples(PathSample& a, const PathSample& b) {
     a.flags |= b.flags;
 }
 
-PathSamples::PathSamples(const PathMachine& machine, double max_step) : machine_(machine), max_step_(max_step) {
+PathSamples::PathSamples(const MachineRow& machine, double max_step) : machine_(machine), max_step_(max_step) {
     runs_.reserve(2 * PATH_PICTURE_SAMPLES);
 }
 
@@ -54,7 +54,7 @@ void PathSamples::add(const PathRow& row) {
     bool any_jump = false;
     double from[PATH_AXES] = {};
     for (int axis = 0; axis < PATH_AXES; ++axis) {
-        const PathAxis& a = machine_.axes[axis];
+        const MachineRowAxis& a = machine_.axes[axis];
         if (!a.present) continue;
         const double angle = row.angles[axis];
         s.first[axis] = s.last[axis] = s.min[axis] = s.max[axis] = angle;

@@ -112,7 +112,7 @@ struct Frame {
 // limit far from every angle (an endless C given as +-99999) would squash the curve into a line,
 // so a limit more than two spans of the angles (or 180 degrees) away is left beyond the panel,
 // which then reaches one span past the angles.
-void panel_range(Panel& p, const PathAxis& a, const std::vector<PathSample>& samples) {
+void panel_range(Panel& p, const MachineRowAxis& a, const std::vector<PathSample>& samples) {
     if (samples.empty()) {
         p.lo = a.min;
         p.hi = a.max;
@@ -203,7 +203,7 @@ void draw_marks(std::string& out, const Frame& f, const Panel& p) {
                "\" stroke-width=\"9\" stroke-linecap=\"round\" d=\"" + outside + "\"/>\n";
 }
 
-void draw_panel(std::string& out, const Frame& f, const Panel& p, const PathAxis& a, bool has_rows) {
+void draw_panel(std::string& out, const Frame& f, const Panel& p, const MachineRowAxis& a, bool has_rows) {
     const double h = p.bottom - p.top;
     const std::string clip = "qiv-panel-" + std::to_string(p.axis);
     out += "<clipPath id=\"" + clip + "\">";
@@ -317,7 +317,7 @@ void draw_legend(std::string& out) {
 std::string path_svg(const PathSummary& summary, const PathSamples& samples, bool standalone) {
     const std::vector<PathSample> thinned = samples.samples();
     const Frame frame{thinned};
-    const PathMachine& machine = samples.machine();
+    const MachineRow& machine = samples.machine();
     const std::string title = summary.machine.name + " \xE2\x80\x94 " + summary.file + " \xE2\x80\x94 ";
     std::string out;
     if (standalone) out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -11,9 +11,9 @@ void append_degrees(std::string& out, double x) { append_fixed(out, x, 3); }
 }  // namespace
 
 std::string path_summary_text(const PathSummary& summary) {
-    const PathMachine& machine = summary.machine;
-    std::string out = "Machine: " + std::to_string(machine.row) + " " + valid_utf8(machine.name) + " (model " +
-                      std::to_string(machine.model) + ")\n";
+    const MachineRow& machine = summary.machine;
+    std::string out = "Machine: " + std::to_string(machine.number) + " " + valid_utf8(machine.name) + " (model " +
+                      std::to_string(catalogue_type(machine.model)) + ")\n";
     out += "File: " + valid_utf8(summary.file) + " (" + (summary.nc ? "NC program" : "CLSF") + ", " +
            std::to_string(summary.rows) + (summary.rows == 1 ? " row)\n" : " rows)\n");
     out += std::string("Verdict: ") + verdict_text(summary) + "\n";
@@ -41,7 +41,7 @@ std::string path_summary_text(const PathSummary& summary) {
         out += "\n";
     }
     for (int axis = 0; axis < PATH_AXES; ++axis) {
-        const PathAxis& a = machine.axes[axis];
+        const MachineRowAxis& a = machine.axes[axis];
         if (!a.present) continue;
         out += "  " + valid_utf8(a.label) + ": ";
         if (summary.rows == 0) {

@@ -2,15 +2,6 @@
 
 #include <string>
 
-#include <fcntl.h>
-#if defined(_WIN32)
-#  include <io.h>
-#  include <process.h>
-#  include <sys/stat.h>
-#else
-#  include <unistd.h>
-#endif
-
 #include "cp1251.h"
 
 namespace host_path {
@@ -41,23 +32,6 @@ std::FILE* open(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
-std::FILE* create_temporary(const std::filesystem::path& path, const char* mode) {
-    std::error_code error;
-    std::filesystem::remove(path, error);  // a link goes, never what it names
-#if defined(_WIN32)
-    const bool binary = std::char_traits<char>::find(mode, std::char_traits<char>::length(mode), 'b') != nullptr;
-    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT),
-                          _S_IREAD | _S_IWRITE);
-    std::FILE* file = fd >= 0 ? _fdopen(fd, mode) : nullptr;
-    if (fd >= 0 && file == nullptr) _close(fd);
-#else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    std::FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
-    if (fd >= 0 && file == nullptr) ::close(fd);
-#endif
-    return file;
-}
-
 bool read_all(const std::filesystem::path& path, std::string& bytes) {
     std::FILE* file = open(path, "rb");
     if (file == nullptr) return false;
@@ -73,23 +47,6 @@ bool read_all(const std::filesystem::path& path, std::string& bytes) {
 std::string utf8_text(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-CopyTarget copy_target(const std::filesystem::path& destination) {
-#if defined(_WIN32)
-    const long process = static_cast<long>(_getpid());
-#else
-    const long process = static_cast<long>(getpid());
-#endif
-    CopyTarget target{destination, {}};
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(destination, error))) {
-        std::filesystem::path linked = std::filesystem::canonical(destination, error);
-        if (!error) target.file = linked;
-    }
-    // A short name of its own, so that a long destination name does not grow past the limit.
-    target.temporary = target.file.parent_path() / (".qivk-copy-" + std::to_string(process) + ".tmp");
-    return target;
 }
 
 }  // namespace host_path

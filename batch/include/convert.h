@@ -16,9 +16,6 @@ struct ConversionOptions {
     // converted side by side; the copy is the same byte for byte.
     int jobs = 1;
     std::string date_text;  // the CLSF header's date, without a line end
-    // The path forms' output is a temporary file of the caller's, made anew
-    // (host_path::create_temporary), not a file opened as it is.
-    bool temporary_output = false;
 };
 
 enum class ConversionStatus {
@@ -40,6 +37,10 @@ ConversionResult convert_clsf_file(const ConversionOptions& options, const std::
                                    const std::filesystem::path& output_path);
 ConversionResult convert_nc_program(const ConversionOptions& options, const std::filesystem::path& input_path,
                                     const std::filesystem::path& output_path);
+
+// The input as the path forms open it, in binary mode: null when it cannot be opened, or when
+// its first read fails (some systems open a folder for reading and fail only then).
+std::FILE* open_conversion_input(const std::filesystem::path& input_path);
 
 // Stream forms, the input opened in binary mode (where the text mode drops the CR of CR LF, the
 // converters do that themselves). They close neither stream; the output is flushed. Never

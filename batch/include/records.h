@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,26 +26,50 @@ struct ClsfRecord {
     std::string_view text;
 };
 
-// A run of records in file order. slot is below RECORD_BLOCK_SLOTS and kept while the block is on
-// its way, so a caller can keep records of its own per block (say, each record solved) without
-// sharing them between threads.
-inline constexpr int RECORD_BLOCK_SLOTS = 32;
-struct ClsfRecordBlock {
-    int slot = 0;
+// The records of a run of lines, in file order.
+struct ClsfRecords {
     std::vector<ClsfRecord> records;
+    virtual ~ClsfRecords() = default;
+};
+
+// A run of records and what the caller keeps beside them (say, each record solved): own is set
+// and read by the caller's steps alone, and belongs to this block while it is on its way, so
+// that no two threads share it. Blocks are reused: a step sets what a later one reads.
+template <typename Own>
+struct ClsfRecordBlock : ClsfRecords {
+    Own own{};
 };
 
 // first runs on any thread once a block is read (line numbers not final yet); in_order runs on one
 // thread, one block after the other in file order. Either may be left empty.
+template <typename Own>
 struct ClsfRecordSteps {
-    std::function<void(ClsfRecordBlock&)> first;
-    std::function<void(ClsfRecordBlock&)> in_order;
+    std::function<void(ClsfRecordBlock<Own>&)> first;
+    std::function<void(ClsfRecordBlock<Own>&)> in_order;
 };
+
+// read_clsf_records with the block's type taken away.
+struct ClsfBlockReading {
+    std::function<std::unique_ptr<ClsfRecords>()> make;
+    std::function<void(ClsfRecords&)> first;
+    std::function<void(ClsfRecords&)> in_order;
+};
+ConversionResult read_clsf_blocks(std::FILE* input, int jobs, const ClsfBlockReading& reading);
 
 // Reads input (opened in binary mode) as convert_clsf_stream reads it, on jobs threads as the
 // conversion runs on them (1 or less: on this thread). done with the count of line pieces, or
 // input_unreadable.
-ConversionResult read_clsf_records(std::FILE* input, int jobs, const ClsfRecordSteps& steps);
+template <typename Own>
+ConversionResult read_clsf_records(std::FILE* input, int jobs, const ClsfRecordSteps<Own>& steps) {
+    using Step = std::function<void(ClsfRecordBlock<Own>&)>;
+    const auto untyped = [](const Step& step) -> std::function<void(ClsfRecords&)> {
+        if (!step) return {};
+        return [&step](ClsfRecords& block) { step(static_cast<ClsfRecordBlock<Own>&>(block)); };
+    };
+    return read_clsf_blocks(input, jobs,
+                            {[] { return std::make_unique<ClsfRecordBlock<Own>>(); }, untyped(steps.first),
+                             untyped(steps.in_order)});
+}
 
 // One line piece of an NC program: each one the NC conversion annotates.
 struct NcLine {

@@ -16,16 +16,16 @@ namespace {
 constexpr int ROWS = 1000000;
 
 struct Input {
-    PathMachine machine;
+    MachineRow machine;
     std::vector<PathRecord> records;
     std::vector<PathSolved> solved;
     std::vector<std::string> texts;
 };
 
-PathMachine machine(int model, bool a, double a_min, double a_max, bool b, double b_min, double b_max, double c_min,
+MachineRow machine(int model, bool a, double a_min, double a_max, bool b, double b_min, double b_max, double c_min,
                     double c_max) {
-    PathMachine m;
-    m.model = model;
+    MachineRow m;
+    m.model = catalogue_model(model);
     m.axes[0] = {a, "A", a_min, a_max};
     m.axes[1] = {b, "B", b_min, b_max};
     m.axes[2] = {true, "C", c_min, c_max};
@@ -34,7 +34,7 @@ PathMachine machine(int model, bool a, double a_min, double a_max, bool b, doubl
 
 // angles(r, a, b, c) gives row r's position; the records are the model's vectors of it.
 template <class Angles>
-Input generate(const PathMachine& m, Angles angles) {
+Input generate(const MachineRow& m, Angles angles) {
     Input input;
     input.machine = m;
     input.texts.resize(ROWS);
@@ -44,7 +44,7 @@ Input generate(const PathMachine& m, Angles angles) {
         AngleSet set{};
         angles(r, set.slot[0], set.slot[1], set.slot[2]);
         ToolAxis axis{0, 0, 0};
-        solve_kinematics(m.model, TO_VECTOR, set, axis);
+        solve_kinematics(solver_type(m.model), TO_VECTOR, set, axis);
         char text[128];
         std::snprintf(text, sizeof text, "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f", r * 0.01, r * 0.02, 5.0, axis.i, axis.j, axis.k);
         input.texts[r] = text;

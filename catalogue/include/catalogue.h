@@ -90,6 +90,10 @@ struct Catalogue {
 // The row's geometry, or null for a row without (every built-in row): a TCP-only machine.
 const MachineGeometry* machine_geometry(const Catalogue& catalogue, int row);
 
+// A machine name in UTF-8 without the blanks, tabs and no-break spaces around it, which nobody
+// sees in a list: how a machines file's names are taken.
+std::string_view trimmed_machine_name(std::string_view utf8);
+
 // The key a machine name in UTF-8 is compared by: letters that look alike in Latin and Cyrillic
 // are one, because five built-in names mix the two scripts and a user cannot know which one to
 // type, and letter case does not count. False for malformed UTF-8.
@@ -104,11 +108,28 @@ int find_machine_row(const Catalogue& catalogue, std::string_view utf8_name);
 // Every member equal, text fields compared up to their terminator.
 bool same_record(const MachineRecord& a, const MachineRecord& b);
 
-// What the row's kinematic type means: the one reading of the catalogue's 99 and -1.
-constexpr Model machine_model(const MachineRecord& row) {
-    const std::int32_t type = row.kinematic_type;
+// A kinematic type given as a number, as qivk solve --type takes it and the converters read the
+// type converter_type gives them: 0..8 the solver's models, SPHERICAL_TYPE or any negative
+// number the spherical transform, any other number no model.
+constexpr Model type_model(std::int32_t type) {
+    if (type >= 0 && type < SOLVER_MODEL_COUNT) return static_cast<Model>(type);
+    return type == SPHERICAL_TYPE || type < 0 ? Model::spherical : Model::none;
+}
+
+// What a kinematic type means in the catalogue, where a row computes it in the dialog: the one
+// reading of the catalogue's 99 and -1. Unlike type_model, the entry without kinematics computes
+// nothing (converter_type says what it means in file mode), and no other number is a model.
+constexpr Model catalogue_model(std::int32_t type) {
     if (type >= 0 && type < SOLVER_MODEL_COUNT) return static_cast<Model>(type);
     return type == SPHERICAL_TYPE ? Model::spherical : Model::none;
+}
+constexpr Model machine_model(const MachineRecord& row) { return catalogue_model(row.kinematic_type); }
+
+// The kinematic type the catalogue writes for a row of model, as `qivk machines` shows it: the
+// inverse of catalogue_model.
+constexpr std::int32_t catalogue_type(Model model) {
+    if (is_solver_model(model)) return solver_type(model);
+    return model == Model::spherical ? SPHERICAL_TYPE : NO_KINEMATICS_TYPE;
 }
 
 // The converters take 0..8 as the solver's model and any negative type as the spherical

@@ -40,6 +40,14 @@ constexpr bool is_solver_model(Model model) { return static_cast<int>(model) < S
 // The kinematic type solve_kinematics takes for a solver model.
 constexpr int solver_type(Model model) { return static_cast<int>(model); }
 
+// How many distinct solutions a model gives to angles: types 0, 3, 5, 6, 7 and 8 two, 1 and 2
+// four, 4 one; the spherical transform one; none none. The slots of the others are still written.
+constexpr int model_solution_count(Model model) {
+    constexpr int counts[] = {2, 4, 4, 2, 1, 2, 2, 2, 2, 1, 0};
+    static_assert(sizeof counts / sizeof counts[0] == static_cast<int>(Model::none) + 1, "a count for every model");
+    return counts[static_cast<int>(model)];
+}
+
 // One conversion with model kinematic_type (0..8; any other value selects no model).
 // To angles: reads axis, writes all twelve slots and the conditioned vector back into axis.
 // To vector: reads slots A1..C1 (never writes angles) and writes the computed vector into axis.

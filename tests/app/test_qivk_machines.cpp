@@ -125,6 +125,44 @@ TEST_F(qivk_machines_file, the_module_offers_the_files_rows_too) {
     EXPECT_EQ(without.status, 2);
 }
 
+// qivk --machines FILE COMMAND ..., as the README and the example file show it: the same as the
+// option after the command, for every command.
+TEST_F(qivk_machines_file, before_the_command_for_every_command) {
+    portable::set_env("SOURCE_DATE_EPOCH", "1700000000");
+    const std::string machines = file("m.toml", TWO_MACHINES);
+    const std::string part = file("part.cls", "GOTO/1,2,3,0,0,1\n");
+    const std::string program = file("part.nc", "G1 B10 C20\n");
+    const std::string script = file("s.script", "list 18\nset TYPE 0\ntext REAL_1 10\napply\ncancel\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"machines"},
+        {"solve", "-m", "18", "--to", "angles", "0", "0", "1"},
+        {"angles", "-m", "18", "0", "0", "1"},
+        {"vector", "-m", "станок bc", "0", "10", "20"},
+        {"line", "-m", "18", "--to", "vector", "B=1"},
+        {"clsf", "-m", "18", part, "-o", "-"},
+        {"nc", "-m", "18", program, "-o", "-"},
+        {"path", "clsf", "-m", "18", part},
+        {"dialog", "--script", script},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> before = {"--machines", machines};
+        before.insert(before.end(), args.begin(), args.end());
+        std::vector<std::string> after = args;
+        after.insert(after.end(), {"--machines=" + machines});
+        const Outcome a = run_qivk(before);
+        const Outcome b = run_qivk(after);
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_EQ(a.err, b.err);
+    }
+    Outcome twice = run_qivk({"--machines", machines, "machines", "--machines", machines});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "qivk machines: --machines: given twice (try 'qivk machines --help')\n");
+    portable::unset_env("SOURCE_DATE_EPOCH");
+}
+
 TEST_F(qivk_machines_file, the_option_wins_over_qiv_machines) {
     portable::set_env("QIV_MACHINES", file("bad.toml", "x = 1\n"));
     Outcome r = run_qivk({"machines", "--machines", file("m.toml", TWO_MACHINES)});

@@ -13,6 +13,7 @@
 #include "convert_common.h"
 #include "generate_input.h"
 #include "reference_convert.h"
+#include "support/heavy.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ class differential : public testing::TestWithParam<Flavour> {};
 TEST_P(differential, output_and_count_equal_the_plain_formulation) {
     const Flavour& f = GetParam();
     Scratch dir;
-    const std::string input = f.clsf ? generate_clsf(f.seed, f.odd_lines, f.bytes) : generate_nc(f.seed, f.odd_lines, f.bytes);
+    // Small: still more than one read block of 128 KiB for the largest.
+    const std::size_t bytes = support::heavy_size<std::size_t>(f.bytes, f.bytes >= 300000 ? 140000 : 40000);
+    const std::string input = f.clsf ? generate_clsf(f.seed, f.odd_lines, bytes) : generate_nc(f.seed, f.odd_lines, bytes);
     write_bytes(dir.file("in"), input);
     const path_converter reference = f.clsf ? reference_clsf : reference_nc;
     const jobs_converter product = f.clsf ? product_clsf : product_nc;
@@ -161,11 +164,13 @@ TEST(differential, carriage_returns_across_read_blocks) {
 TEST(differential, runs_of_short_lines_and_a_long_line_across_chunks) {
     std::string clsf;
     std::string nc;
-    for (int n = 0; n < 40000; ++n) {
+    // Small: still three chunks' worth of line ends.
+    const int lines = support::heavy_size(40000, 13000);
+    for (int n = 0; n < lines; ++n) {
         const std::string pad(static_cast<std::size_t>(n % 997 == 0 ? n % 300 : 0), n % 2 ? ' ' : ',');
         clsf += n % 3 == 0 ? "GOTO/1,2,3,0,0,1" + pad + "\n" : n % 3 == 1 ? "\n" : "$$\r\n";
         nc += n % 3 == 0 ? "A" + std::to_string(n % 90) + pad + "\n" : n % 3 == 1 ? "\n" : "B\r\n";
-        if (n == 20000) {
+        if (n == lines / 2) {
             clsf += std::string(300000, 'L') + "\n";
             nc += std::string(300000, 'L') + "\n";
         }
@@ -175,7 +180,7 @@ TEST(differential, runs_of_short_lines_and_a_long_line_across_chunks) {
         SCOPED_TRACE(is_clsf ? "clsf" : "nc");
         int count = 0;
         converted_alike(dir, is_clsf, 0, is_clsf ? clsf : nc, count);
-        EXPECT_GT(count, 40000 + 300000 / 127);
+        EXPECT_GT(count, lines + 300000 / 127);
     }
 }
 

@@ -142,10 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The module's own message box.
         FailureCase{"missing_input", "clsf -m 2 gone.cls", 1, "Файл не существует->\n gone.cls \n Расчет прерван...."},
         FailureCase{"directory_input", "nc -m 2 folder", 1, "Файл не существует->\n folder \n Расчет прерван...."},
-        FailureCase{"output_is_input", "clsf -m 2 part.cls -o part.cls", 1,
-                    "qivk clsf: output 'part.cls' is the input file; it is never overwritten"},
-        FailureCase{"output_is_input_by_another_name", "clsf -m 2 part.cls -o ./folder/../link.cls", 1,
-                    "qivk clsf: output './folder/../link.cls' is the input file; it is never overwritten"},
+        // Usage errors: nothing is converted.
+        FailureCase{"output_is_input", "clsf -m 2 part.cls -o part.cls", 2,
+                    "qivk clsf: -o 'part.cls': the input file; it is never overwritten (try 'qivk clsf --help')"},
+        FailureCase{"output_is_input_by_another_name", "clsf -m 2 part.cls -o ./folder/../link.cls", 2,
+                    "qivk clsf: -o './folder/../link.cls': the input file; it is never overwritten (try 'qivk clsf --help')"},
         FailureCase{"output_folder_missing", "nc -m 2 prog.nc -o no/such.log", 1,
                     "qivk nc: cannot write 'no/such.log': No such file or directory"},
         FailureCase{"output_is_a_folder", "nc -m 2 prog.nc -o folder", 1, "qivk nc: cannot write 'folder': Is a directory"},

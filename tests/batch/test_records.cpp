@@ -71,21 +71,21 @@ std::vector<Record> plain_nc(const std::filesystem::path& path) {
     return lines;
 }
 
-// What the product's readers hand out, with the numbers each record's first step saw: they must
-// be the same numbers on any thread.
+// What the product's readers hand out, with the numbers each record's first step kept beside
+// the block: the in-order step must find them with that block, on any thread.
 std::vector<Record> product_clsf(const std::filesystem::path& path, int jobs, int& pieces) {
     std::vector<Record> records;
-    std::vector<std::vector<double>> first_seen(RECORD_BLOCK_SLOTS);
-    ClsfRecordSteps steps;
-    steps.first = [&](ClsfRecordBlock& block) {
-        first_seen[block.slot].clear();
-        for (const ClsfRecord& r : block.records) first_seen[block.slot].push_back(r.fields[5]);
+    using Block = ClsfRecordBlock<std::vector<double>>;
+    ClsfRecordSteps<std::vector<double>> steps;
+    steps.first = [&](Block& block) {
+        block.own.clear();
+        for (const ClsfRecord& r : block.records) block.own.push_back(r.fields[5]);
     };
-    steps.in_order = [&](ClsfRecordBlock& block) {
-        ASSERT_EQ(first_seen[block.slot].size(), block.records.size());
+    steps.in_order = [&](Block& block) {
+        ASSERT_EQ(block.own.size(), block.records.size());
         for (std::size_t n = 0; n < block.records.size(); ++n) {
             const ClsfRecord& r = block.records[n];
-            ASSERT_EQ(first_seen[block.slot][n], r.fields[5]);
+            ASSERT_EQ(block.own[n], r.fields[5]);
             Record out{r.line, false, {}, std::string(r.text)};
             std::memcpy(out.numbers, r.fields, sizeof out.numbers);
             records.push_back(out);
@@ -229,7 +229,7 @@ TEST(records, an_unreadable_input_is_reported) {
     // A folder opens for reading here and fails at the first read.
     std::FILE* in = std::fopen(dir.path.string().c_str(), "rb");
     if (in == nullptr) GTEST_SKIP() << "a folder does not open for reading on this platform";
-    EXPECT_EQ(read_clsf_records(in, 1, {}).status, ConversionStatus::input_unreadable);
+    EXPECT_EQ(read_clsf_records(in, 1, ClsfRecordSteps<int>{}).status, ConversionStatus::input_unreadable);
     std::rewind(in);
     EXPECT_EQ(read_nc_lines(in, 2, [](const NcLine&) {}).status, ConversionStatus::input_unreadable);
     std::fclose(in);

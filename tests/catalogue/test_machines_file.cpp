@@ -154,6 +154,19 @@ axes.C = { min = -360, max = 360 }
     }
 }
 
+// Blanks, tabs and no-break spaces around a name are nobody's intent: trimmed, the name replaces
+// the built-in row it names rather than adding a row that looks the same.
+TEST(machines_file, a_name_is_trimmed_before_it_is_compared) {
+    for (const char* name : {"DMU-35M ", "\\u00A0DMU-35M\\t", "\\tdmu-35m  "}) {
+        SCOPED_TRACE(name);
+        const Catalogue catalogue = read_good(std::string("[[machine]]\nname = \"") + name +
+                                              "\"\nmodel = 3\naxes.B = { min = -20, max = 100 }\naxes.C = { min = -360, max = 360 }\n");
+        ASSERT_EQ(catalogue.size(), BUILT_IN_MACHINE_COUNT);
+        EXPECT_EQ(catalogue.rows[15].axes[1].min, -20.0);
+        EXPECT_EQ(std::string(catalogue.rows[15].name), std::string(trimmed_machine_name(cp1251::to_utf8(catalogue.rows[15].name))));
+    }
+}
+
 TEST(machines_file, an_empty_file_is_the_built_in_catalogue) {
     const Catalogue catalogue = read_good("# nothing yet\n");
     EXPECT_EQ(catalogue.size(), BUILT_IN_MACHINE_COUNT);
@@ -260,8 +273,11 @@ TEST(machines_file, a_bad_file_is_refused_whole_with_its_place_and_problem) {
         {"[[machine]]\nname = \"X\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\nspeed = 3\n", "bad.toml:5:1: unknown key 'speed'"},
         {axis_a + "{ min = 0, max = 1, lable = \"q\" }\n", "bad.toml:4:30: unknown key 'lable' in axes.A"},
         {"[[machine]]\nmodel = 8\naxes.A = { min = 0, max = 1 }\n", "bad.toml:1:1: machine has no name"},
-        {"[[machine]]\nname = \"X\"\nmodel = 9\naxes.A = { min = 0, max = 1 }\n", "bad.toml:3:9: model must be a whole number 0..8"},
-        {"[[machine]]\nname = \"X\"\nmodel = -1\naxes.A = { min = 0, max = 1 }\n", "bad.toml:3:9: model must be a whole number 0..8"},
+        {"[[machine]]\nname = \"X\"\nmodel = 9\naxes.A = { min = 0, max = 1 }\n", "bad.toml:3:9: model 9: no such model, 0..8"},
+        {"[[machine]]\nname = \"X\"\nmodel = -1\naxes.A = { min = 0, max = 1 }\n", "bad.toml:3:9: model -1: no such model, 0..8"},
+        // The model is looked at first: the axes a machine needs depend on it.
+        {"[[machine]]\nname = \"X\"\nmodel = 9\n", "bad.toml:3:9: model 9: no such model, 0..8"},
+        {"[[machine]]\nname = \"X\"\nmodel = 1\n", "bad.toml:1:1: machine has no axes"},
         {"[[machine]]\nname = \"X\"\nmodel = 3.0\naxes.B = { min = 0, max = 1 }\n", "bad.toml:3:9: model must be a whole number 0..8"},
         {"[[machine]]\nname = \"X\"\nmodel = 3\naxes.A = { min = 0, max = 1 }\n",
          "bad.toml:4:6: axis 'A' is not an axis of model 3 (its axes: B and C)"},
@@ -286,6 +302,14 @@ TEST(machines_file, a_bad_file_is_refused_whole_with_its_place_and_problem) {
         {"[[machine]]\nname = \"a\\u0000b\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n",
          "bad.toml:2:8: name has a character Windows-1251 cannot show (U+0000)"},
         {"[[machine]]\nname = \"\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n", "bad.toml:2:8: name is empty"},
+        {"[[machine]]\nname = \" \\t\u00A0\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n", "bad.toml:2:8: name is empty"},
+        // -m takes digits for a row number: a machine so named could never be chosen by its name.
+        {"[[machine]]\nname = \"5\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n",
+         "bad.toml:2:8: name \"5\" is all digits: -m would take it for row 5"},
+        {"[[machine]]\nname = \" 0017\\t\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n",
+         "bad.toml:2:8: name \"0017\" is all digits: -m would take it for row 0017"},
+        {axis_a + "{ min = 0, max = 1 }\n[[machine]]\nname = \"x \"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n",
+         "bad.toml:6:8: duplicate name \"x\" (first at line 2)"},
         {axis_a + "{ min = 0, max = 1 }\n[[machine]]\nname = \"Х\"\nmodel = 8\naxes.A = { min = 0, max = 1 }\n",
          "bad.toml:6:8: duplicate name \"Х\" (first at line 2)"},
         {axis_a + "{ min = 0, max = 1 }\nreport = \"unreserved\"\n",

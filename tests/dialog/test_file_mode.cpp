@@ -18,6 +18,7 @@
 #include "file_mode.h"
 #include "host_path.h"
 #include "session.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -104,7 +105,7 @@ TEST_F(file_mode_failures, a_link_in_place_of_the_temporary_copy_is_not_written_
     const fs::path victim = scratch / "victim";
     support::write_bytes(victim, "keep\n");
     fs::create_directory(scratch / "out");
-    fs::create_symlink(victim, host_path::copy_target(scratch / "out" / "p.cls").temporary);
+    fs::create_symlink(victim, files::process_temporary(scratch / "out" / "p.cls"));
     portable::set_env("QIV_COPY_PATH", (scratch / "out" / "p.cls").string());
     const auto [err, box] = convert("p.cls");
     portable::unset_env("QIV_COPY_PATH");

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/heavy.h"
 #include "support/run.h"
 #include "support/scratch.h"
 

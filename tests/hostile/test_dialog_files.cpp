@@ -47,7 +47,7 @@ TEST(dialog_hostile_files, binary_and_ten_mb_inputs_are_converted) {
         c = static_cast<char>(random() & 0xFF);
         if (c == 'A' || c == 'B' || c == 'C' || c == 'G') c = '.';
     }
-    const std::string ten_mb = "N1 " + std::string(10 * 1024 * 1024, '9') + "\r\n";
+    const std::string ten_mb = "N1 " + std::string(support::heavy_size(10 * 1024 * 1024, 400 * 1024), '9') + "\r\n";
     for (const std::string& program : {binary, ten_mb}) {
         write_bytes(dir / "prog.nc", program);
         const Snapshot before = snapshot(dir / "prog.nc");

@@ -9,7 +9,8 @@ namespace {
 
 using namespace hostile;
 
-std::string ten_mb() { return std::string(10 * 1024 * 1024, 'X'); }
+// 10 MB; small, still a line across many read blocks.
+std::string ten_mb() { return std::string(support::heavy_size(10 * 1024 * 1024, 400 * 1024), 'X'); }
 const std::string digits400(400, '7');
 
 // Binary bytes without the address letters, so that every line stays at A = C = 0.
@@ -276,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"clsf_output_name_too_long", {"clsf", "-m", "2", "part.cls", "-o", "LONG"}, ""},
         Refusal{"nc_machine_400_digits", {"nc", "-m", std::string(400, '1'), "part.cls"}, ""}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.id); });
+
+// A folder that takes no new file (immutable for root, read-only for anyone else) still has its
+// existing copy written, in place, as the file mode always wrote it; nothing else appears there.
+TEST(qivk_hostile_paths, a_folder_that_takes_no_new_file_gets_its_copy_in_place) {
+    Scratch dir;
+    write_bytes(dir / "part.cls", part_cls);
+    fs::create_directory(dir / "closed");
+    write_bytes(dir / "closed" / "out.log", "the copy of an earlier run\n");
+    const std::string closed = (dir / "closed").string();
+    const bool root = geteuid() == 0;
+    if (root ? std::system(("chattr +i '" + closed + "' 2>/dev/null").c_str()) != 0
+             : (fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec), false))
+        GTEST_SKIP() << "running as root and this file system has no immutable folders (chattr +i)";
+    Outcome r = run_qivk(dir.path, {"clsf", "-m", "2", "part.cls", "-o", "closed/out.log"});
+    const std::string copy = read_bytes(dir / "closed" / "out.log");
+    const std::vector<std::string> left = support::names_in(dir / "closed");
+    if (root) EXPECT_EQ(std::system(("chattr -i '" + closed + "'").c_str()), 0);
+    else fs::permissions(dir / "closed", fs::perms::owner_all);
+    expect_clean_end(r);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(copy.find(CLSF_06_08), std::string::npos) << copy;
+    EXPECT_EQ(left, std::vector<std::string>{"out.log"});
+}
 
 // An existing output that may not be written: immutable for root (whom permission bits do not
 // stop), read-only for anyone else.

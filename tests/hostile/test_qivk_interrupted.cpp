@@ -16,13 +16,14 @@ namespace {
 using namespace hostile;
 
 // A CLSF file long enough that its conversion on one thread is still running when the test
-// acts (half a second in a release build).
+// acts (half a second in a release build; small, a tenth of it, as long under Valgrind).
 const std::string& big_clsf() {
     static const std::string text = [] {
         const std::string record = "GOTO/29.4002,-37.9001,3.1370,0.6000000,0.0000000,0.8000000\n";
+        const int records = support::heavy_size(2000000, 200000);
         std::string bytes;
-        bytes.reserve(record.size() * 2000000);
-        for (int n = 0; n < 2000000; ++n) bytes += record;
+        bytes.reserve(record.size() * static_cast<std::size_t>(records));
+        for (int n = 0; n < records; ++n) bytes += record;
         return bytes;
     }();
     return text;
@@ -172,6 +173,30 @@ TEST_F(qivk_interrupted, signal_during_a_conversion_to_a_file_leaves_nothing) {
         EXPECT_EQ(r.signal, signal_number) << "qivk ended before the signal, or otherwise: " << r.status << r.err;
         expect_left({});
     }
+}
+
+// qivk path writes every output whole: a signal while the rows are written leaves the earlier file
+// as it was and no temporary beside either output.
+TEST_F(qivk_interrupted, signal_during_a_path_analysis_leaves_nothing) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        Background run(dir, {"path", "clsf", "-m", "2", "-j", "1", "big.cls", "--csv", "old.log", "--json", "new.json"}, false);
+        run.wait_until([&] { return temporary_anywhere(); });
+        run.signal_it(signal_number);
+        Outcome r = run.end();
+        EXPECT_EQ(r.signal, signal_number) << "qivk ended before the signal, or otherwise: " << r.status << r.err;
+        expect_left({});
+    }
+}
+
+// qivk path ... --csv - --json FILE | head -1: the reader goes, and the summary's file with it.
+TEST_F(qivk_interrupted, broken_pipe_during_a_path_analysis_leaves_nothing) {
+    Background run(dir, {"path", "clsf", "-m", "2", "big.cls", "--csv", "-", "--json", "new.json"}, true);
+    EXPECT_EQ(run.read(6), "line,i");
+    run.close_output();
+    Outcome r = run.end();
+    EXPECT_TRUE(r.signal == SIGPIPE || r.status > 0) << r.status << " " << r.signal;
+    expect_left({});
 }
 
 // A reader that stalls, then a Ctrl-C: the copy on standard output took no room anywhere.

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScriptCase{"binary", binary_script},
                     ScriptCase{"cr_only", [] { return std::string("list 2\rset TYPE 1\rapply\r"); }},
                     ScriptCase{"nul_in_a_number", [] { return std::string("list 2\0\n", 8); }},
-                    ScriptCase{"ten_mb_word", [] { return "list 2\n" + std::string(10 * 1024 * 1024, 'x') + "\n"; }},
+                    ScriptCase{"ten_mb_word", [] { return "list 2\n" + std::string(support::heavy_size(10 * 1024 * 1024, 400 * 1024), 'x') + "\n"; }},
                     ScriptCase{"row_400_digits", [] { return "list " + digits400 + "\n"; }},
                     ScriptCase{"not_utf8", [] { return std::string("text INSTR \xff\xfe\n"); }}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.id); });
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A 10 MB instruction line in a script is taken like any other.
 TEST(qivk_hostile_scripts_run, ten_mb_instruction_line) {
     Scratch dir;
-    write_bytes(dir / "run.qivk", "set OUTUG 1\nlist 1\nset TYPE 0\ntext INSTR C=45 " + std::string(10 * 1024 * 1024, '7') + "\n");
+    write_bytes(dir / "run.qivk", "set OUTUG 1\nlist 1\nset TYPE 0\ntext INSTR C=45 " +
+                                      std::string(support::heavy_size(10 * 1024 * 1024, 400 * 1024), '7') + "\n");
     write_bytes(dir / "plain.qivk", "set OUTUG 1\nlist 1\nset TYPE 0\ntext INSTR C=45\n");
     Outcome r = run_qivk(dir.path, {"dialog", "--script", "run.qivk"});
     expect_clean_end(r);

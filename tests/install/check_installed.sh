@@ -52,21 +52,32 @@ deb)
   ;;
 esac
 
-# Exactly these files: no import library, no build-tree copy of the dialog file.
+# Exactly these files: no import library, no build-tree copy of the dialog file; the module and
+# the stand-in host in a folder of the product's own, so that no library of the system's is
+# shadowed by the stand-in's host library name.
 expected="bin/qivk
-lib/libufun.so
-lib/qiv_kinematics.so
+lib/qiv_kinematics/libufun.so
+lib/qiv_kinematics/qiv_kinematics.so
+share/doc/qiv-kinematics/copyright
+share/doc/qiv-kinematics/examples/demo.script
+share/doc/qiv-kinematics/examples/machines.toml
+share/doc/qiv-kinematics/examples/sample.cls
+share/doc/qiv-kinematics/examples/sample.nc
 share/qiv_kinematics/application/qiv_kinematics.dlg"
 listed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "installed files:"$'\n'"$listed"$'\n'"expected:"$'\n'"$expected"
 
 # Nothing of the build: the source and build trees may be gone on the machine that runs it.
-for file in "$root"/bin/* "$root"/lib/*; do
+for file in "$root"/bin/* "$root"/lib/qiv_kinematics/*; do
   found=$(strings -a "$file" | grep -F -e "$source" -e "$build" | head -3)
   [ -z "$found" ] || fail "$(basename "$file") holds a build path: $found"
 done
 runpath=$(readelf -d "$root/bin/qivk" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p; s/.*(RPATH).*\[\(.*\)\]/\1/p')
-[ "$runpath" = '$ORIGIN/../lib' ] || fail "qivk's run path is '$runpath', expected \$ORIGIN/../lib"
+[ "$runpath" = '$ORIGIN/../lib/qiv_kinematics' ] || fail "qivk's run path is '$runpath', expected \$ORIGIN/../lib/qiv_kinematics"
+for example in "$source"/examples/*; do
+  cmp -s "$example" "$root/share/doc/qiv-kinematics/examples/$(basename "$example")" ||
+    fail "the installed $(basename "$example") differs from examples/"
+done
 
 # qivk as a user starts it: none of the module's directory variables set, HOME holding no dialog
 # file, so only the installed one can be found.
@@ -88,6 +99,11 @@ want=$(run "$build/bin/qivk" angles -m 0 0 0 1 2>&1)
 dialog_path="$root/share/qiv_kinematics\\application\\qiv_kinematics.dlg"
 grep -qxF "$dialog_path" "$scratch/syslog.txt" 2>/dev/null ||
   fail "the module did not look for $dialog_path; system log:"$'\n'"$(cat "$scratch/syslog.txt" 2>/dev/null)"
+
+# The installed examples, in the form the README shows.
+examples=$root/share/doc/qiv-kinematics/examples
+out=$(run "$root/bin/qivk" --machines "$examples/machines.toml" machines 2>&1) || fail "qivk --machines the example: $out"
+grep -q "Головка AC" <<<"$out" || fail "qivk machines with the example machines file printed"$'\n'"$out"
 
 out=$(run "$root/bin/qivk" --version 2>&1)
 [ "$(head -n 1 <<<"$out")" = "qivk $version" ] || fail "qivk --version printed: $out"

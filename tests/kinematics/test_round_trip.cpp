@@ -178,18 +178,21 @@ ToolAxis core_back(const CoreModel& model, const AngleSet& angles, int s) {
 }
 
 TEST(round_trip, every_solution_of_every_model_returns_every_upward_axis) {
+    // As many solutions as model_solution_count promises, each one a solution.
+    const auto count = [](int type) { return model_solution_count(type == SPHERICAL ? Model::spherical : static_cast<Model>(type)); };
     const CoreModel models[] = {
-        {0, 2, CORE_TOLERANCE, any_axis},
-        {1, 4, NUTATING_TOLERANCE, off_vertical},
-        {2, 4, NUTATING_TOLERANCE, off_vertical},
-        {3, 2, CORE_TOLERANCE, any_axis},
-        {4, 1, CORE_TOLERANCE, k_not_negative},
-        {5, 2, CORE_TOLERANCE, any_axis},
-        {6, 2, CORE_TOLERANCE, in_x_z_plane},
-        {7, 2, CORE_TOLERANCE, any_axis},
-        {8, 2, CORE_TOLERANCE, in_y_z_plane},
-        {SPHERICAL, 1, CORE_TOLERANCE, any_axis},
+        {0, count(0), CORE_TOLERANCE, any_axis},
+        {1, count(1), NUTATING_TOLERANCE, off_vertical},
+        {2, count(2), NUTATING_TOLERANCE, off_vertical},
+        {3, count(3), CORE_TOLERANCE, any_axis},
+        {4, count(4), CORE_TOLERANCE, k_not_negative},
+        {5, count(5), CORE_TOLERANCE, any_axis},
+        {6, count(6), CORE_TOLERANCE, in_x_z_plane},
+        {7, count(7), CORE_TOLERANCE, any_axis},
+        {8, count(8), CORE_TOLERANCE, in_y_z_plane},
+        {SPHERICAL, count(SPHERICAL), CORE_TOLERANCE, any_axis},
     };
+    EXPECT_EQ(model_solution_count(Model::none), 0);
     const std::vector<ToolAxis> axes = upward_axes();
     for (const CoreModel& model : models) {
         const std::string name = model.type == SPHERICAL ? "spherical" : "type " + std::to_string(model.type);
@@ -300,6 +303,21 @@ TEST(round_trip, type_4_horizontal_tools) {
         for (const Direction& d : azimuths()) {
             const ToolAxis v{r * d.x, r * d.y, k};
             EXPECT_LE(worst_of_solutions(4, 1, v), 2.0 * std::fabs(k) + 1e-10) << describe(v);
+        }
+    }
+}
+
+// Past its count a model writes no solution: those slots stay zero, and within it none is.
+TEST(round_trip, a_model_writes_as_many_solutions_as_it_counts) {
+    const ToolAxis tilted{0.3, 0.2, 0.9};  // off every axis and plane
+    for (int type = 0; type < SOLVER_MODEL_COUNT; ++type) {
+        AngleSet angles{};
+        ToolAxis axis = tilted;
+        solve_kinematics(type, TO_ANGLES, angles, axis);
+        const int count = model_solution_count(static_cast<Model>(type));
+        for (int s = 0; s < SOLUTION_COUNT; ++s) {
+            const bool written = angles.slot[3 * s] != 0.0 || angles.slot[3 * s + 1] != 0.0 || angles.slot[3 * s + 2] != 0.0;
+            EXPECT_EQ(written, s < count) << "type " << type << " solution " << s + 1;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
 #include "kinematics.h"
 #include "qiv/path.h"
 
@@ -15,10 +16,10 @@ struct Limits {
     double max;
 };
 
-inline PathMachine make_machine(int model, Limits a, Limits b, Limits c, const char* name = "test") {
-    PathMachine m;
+inline MachineRow make_machine(int model, Limits a, Limits b, Limits c, const char* name = "test") {
+    MachineRow m;
     m.name = name;
-    m.model = model;
+    m.model = catalogue_model(model);
     const Limits all[PATH_AXES] = {a, b, c};
     const char* labels[PATH_AXES] = {"A", "B", "C"};
     for (int n = 0; n < PATH_AXES; ++n) m.axes[n] = {all[n].present, labels[n], all[n].min, all[n].max};
@@ -28,17 +29,17 @@ inline PathMachine make_machine(int model, Limits a, Limits b, Limits c, const c
 inline constexpr Limits NONE{false, 0, 0};
 
 // Machines shaped like the catalogue's, one per model.
-inline PathMachine variaxis() { return make_machine(0, {true, -120, 30}, NONE, {true, -360, 360}, "Variaxis-630"); }
+inline MachineRow variaxis() { return make_machine(0, {true, -120, 30}, NONE, {true, -360, 360}, "Variaxis-630"); }
 // Type 0 with A symmetric about 0, so that both solutions stay inside.
-inline PathMachine ac_table() { return make_machine(0, {true, -110, 110}, NONE, {true, -360, 360}, "AC table"); }
-inline PathMachine mag3ex() { return make_machine(7, {true, -110, 110}, NONE, {true, -360, 360}, "MAG3ex"); }
-inline PathMachine dmu50() { return make_machine(1, NONE, {true, 0, 180}, {true, -360, 360}, "DMU-50ev"); }
-inline PathMachine dmu125pb() { return make_machine(2, NONE, {true, 0, 180}, {true, -360, 360}, "DMU-125PB"); }
-inline PathMachine vstar() { return make_machine(3, NONE, {true, -110, 110}, {true, -400, 400}, "V-STAR"); }
-inline PathMachine fsqv() { return make_machine(4, {true, -180, 30}, {true, -90, 90}, NONE, "FSQV-80KR"); }
-inline PathMachine pfp6k() { return make_machine(5, {true, -30, 30}, NONE, {true, -270, 270}, "PFP-6K"); }
-inline PathMachine agp630() { return make_machine(6, NONE, {true, -360, 360}, NONE, "AGP630-800b"); }
-inline PathMachine ipac() { return make_machine(8, {true, -180, 180}, NONE, NONE, "Ipac"); }
+inline MachineRow ac_table() { return make_machine(0, {true, -110, 110}, NONE, {true, -360, 360}, "AC table"); }
+inline MachineRow mag3ex() { return make_machine(7, {true, -110, 110}, NONE, {true, -360, 360}, "MAG3ex"); }
+inline MachineRow dmu50() { return make_machine(1, NONE, {true, 0, 180}, {true, -360, 360}, "DMU-50ev"); }
+inline MachineRow dmu125pb() { return make_machine(2, NONE, {true, 0, 180}, {true, -360, 360}, "DMU-125PB"); }
+inline MachineRow vstar() { return make_machine(3, NONE, {true, -110, 110}, {true, -400, 400}, "V-STAR"); }
+inline MachineRow fsqv() { return make_machine(4, {true, -180, 30}, {true, -90, 90}, NONE, "FSQV-80KR"); }
+inline MachineRow pfp6k() { return make_machine(5, {true, -30, 30}, NONE, {true, -270, 270}, "PFP-6K"); }
+inline MachineRow agp630() { return make_machine(6, NONE, {true, -360, 360}, NONE, "AGP630-800b"); }
+inline MachineRow ipac() { return make_machine(8, {true, -180, 180}, NONE, NONE, "Ipac"); }
 
 struct Vec {
     double i, j, k;
@@ -61,7 +62,7 @@ struct Analysed {
     long most_pending = 0;
 };
 
-inline Analysed analyse(const PathMachine& machine, const std::vector<Vec>& path, const PathOptions& options = {}) {
+inline Analysed analyse(const MachineRow& machine, const std::vector<Vec>& path, const PathOptions& options = {}) {
     Analysed result;
     PathAnalysis analysis(machine, options, [&](const PathRow& row) { result.rows.push_back(row); });
     long line = 1;
@@ -85,14 +86,14 @@ struct PathCost {
     double travel = 0;
 };
 
-inline double exceedance_of(const PathAxis& axis, double angle) {
+inline double exceedance_of(const MachineRowAxis& axis, double angle) {
     if (angle < axis.min) return axis.min - angle;
     if (angle > axis.max) return angle - axis.max;
     return 0;
 }
 
 // The cost of a sequence of positions, as the analysis defines it.
-inline PathCost cost_of(const PathMachine& machine, const std::vector<std::vector<double>>& positions,
+inline PathCost cost_of(const MachineRow& machine, const std::vector<std::vector<double>>& positions,
                         const PathOptions& options = {}) {
     PathCost cost;
     for (std::size_t r = 0; r < positions.size(); ++r) {

@@ -12,20 +12,12 @@
 
 namespace {
 
-std::vector<Candidate> candidates_of(const PathMachine& m, Vec v, int only = 0) {
+std::vector<Candidate> candidates_of(const MachineRow& m, Vec v, int only = 0) {
     const double vector[3] = {v.i, v.j, v.k};
     const PathSolved solved = path_solve(m.model, vector);
     std::vector<Candidate> out;
     row_candidates(m, only, solved, is_pole(m, solved), out);
     return out;
-}
-
-TEST(path_candidates, solution_counts_per_model) {
-    const int expected[] = {2, 4, 4, 2, 1, 2, 2, 2, 2};
-    for (int model = 0; model <= 8; ++model) EXPECT_EQ(path_solution_count(model), expected[model]) << model;
-    EXPECT_EQ(path_solution_count(-1), 0);
-    EXPECT_EQ(path_solution_count(9), 0);
-    EXPECT_EQ(path_solution_count(99), 0);
 }
 
 TEST(path_candidates, solved_as_the_conversion_solves) {
@@ -36,19 +28,19 @@ TEST(path_candidates, solved_as_the_conversion_solves) {
             AngleSet angles{};
             ToolAxis axis{v[0], v[1], v[2]};
             solve_kinematics(model, TO_ANGLES, angles, axis);
-            const PathSolved solved = path_solve(model, v);
-            ASSERT_EQ(solved.solutions, path_solution_count(model));
+            const PathSolved solved = path_solve(static_cast<Model>(model), v);
+            ASSERT_EQ(solved.solutions, model_solution_count(static_cast<Model>(model)));
             for (int s = 0; s < solved.solutions; ++s)
                 for (int n = 0; n < 3; ++n) EXPECT_EQ(std::memcmp(&solved.angles[s][n], &angles.slot[3 * s + n], sizeof(double)), 0);
         }
     }
     // The pole test reads the normalised vector, before a model drops j (type 6) or folds k.
     const double v[3] = {0, 3, -4};
-    const PathSolved solved = path_solve(6, v);
+    const PathSolved solved = path_solve(Model::type_6, v);
     EXPECT_DOUBLE_EQ(solved.unit[1], 0.6);
     EXPECT_DOUBLE_EQ(solved.unit[2], -0.8);
     const double zero[3] = {0, 0, 0};
-    EXPECT_EQ(path_solve(0, zero).unit[2], 1.0);
+    EXPECT_EQ(path_solve(Model::type_0, zero).unit[2], 1.0);
 }
 
 TEST(path_candidates, every_form_inside_the_limits) {
@@ -81,7 +73,7 @@ TEST(path_candidates, forms_on_a_range_of_plus_minus_400) {
 
 TEST(path_candidates, nearest_form_when_none_lies_inside) {
     // C limits 100..120 and C 10 (or 370): 10 is 90 below, 370 250 above.
-    const PathMachine m = make_machine(0, {true, -120, 30}, NONE, {true, 100, 120});
+    const MachineRow m = make_machine(0, {true, -120, 30}, NONE, {true, 100, 120});
     const std::vector<Candidate> c = candidates_of(m, vector_of(0, -20, 0, 10), 2);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_NEAR(c[0].angle[2], 10, 1e-4);
@@ -115,14 +107,14 @@ TEST(path_candidates, pole_rows_leave_c_out) {
     EXPECT_EQ(c[0].exceedance, 0);
     // No C axis: no pole either.
     const double v[3] = {1e-7, 0, 1};
-    EXPECT_FALSE(is_pole(fsqv(), path_solve(4, v)));
-    EXPECT_TRUE(is_pole(ac_table(), path_solve(0, v)));
+    EXPECT_FALSE(is_pole(fsqv(), path_solve(Model::type_4, v)));
+    EXPECT_TRUE(is_pole(ac_table(), path_solve(Model::type_0, v)));
     const double off[3] = {2e-6, 0, 1};
-    EXPECT_FALSE(is_pole(ac_table(), path_solve(0, off)));
+    EXPECT_FALSE(is_pole(ac_table(), path_solve(Model::type_0, off)));
 }
 
 TEST(path_candidates, wide_limits_keep_five_forms_round_the_middle) {
-    const PathMachine m = make_machine(0, {true, -120, 30}, NONE, {true, -3600, 3600});
+    const MachineRow m = make_machine(0, {true, -120, 30}, NONE, {true, -3600, 3600});
     const std::vector<Candidate> c = candidates_of(m, vector_of(0, -20, 0, 10), 2);
     ASSERT_EQ(c.size(), 5u);
     EXPECT_NEAR(c[0].angle[2], -710, 1e-3);
@@ -131,7 +123,7 @@ TEST(path_candidates, wide_limits_keep_five_forms_round_the_middle) {
 
 TEST(path_check, refuses_what_it_cannot_follow) {
     struct Case {
-        PathMachine machine;
+        MachineRow machine;
         PathOptions options;
         const char* message;
     };

@@ -43,7 +43,7 @@ TEST(path_choice, c_rewinds_once_on_a_two_turn_axis) {
 TEST(path_choice, through_the_pole_c_stays) {
     // The tool swings from +24 through the vertical to -24 in the X-Z plane: A goes through 0
     // and C keeps its value, the vertical row taking the C of the row before.
-    const PathMachine m = ac_table();
+    const MachineRow m = ac_table();
     std::vector<Vec> path;
     for (int t = 24; t >= -24; t -= 8) {
         const double r = t * std::numbers::pi / 180;
@@ -61,7 +61,7 @@ TEST(path_choice, through_the_pole_c_stays) {
 }
 
 TEST(path_choice, leading_vertical_rows_take_the_first_c) {
-    const PathMachine m = ac_table();
+    const MachineRow m = ac_table();
     std::vector<Vec> path = {{0, 0, 1}, {0, 0, 1}, {0.0000001, 0, 1}};
     for (int t = 5; t <= 20; t += 5) path.push_back(vector_of(0, t, 0, 130));
     const Analysed a = analyse(m, path);
@@ -92,7 +92,7 @@ TEST(path_choice, a_file_of_vertical_rows_keeps_one_c) {
 
 struct OrientationCase {
     const char* name;
-    PathMachine machine;
+    MachineRow machine;
     Vec bad;        // the row the machine cannot point along
     Vec neighbour;  // reachable rows around it
 };
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the input's rounding, not a direction the machine cannot take.
 TEST(path_orientation_rounding, a_vector_just_off_unit_length_near_the_vertical_is_reachable) {
     const Vec written = {0.0037963, -0.0288359, 0.9995770};  // |v| = 1.00000005
-    for (const PathMachine& m : {variaxis(), ac_table(), dmu50()}) {
+    for (const MachineRow& m : {variaxis(), ac_table(), dmu50()}) {
         const Analysed a = analyse(m, {written, written});
         ASSERT_EQ(a.rows.size(), 2u);
         EXPECT_EQ(a.rows[0].flags & PATH_ORIENTATION, 0u) << m.name;
@@ -133,7 +133,7 @@ TEST(path_orientation_rounding, a_vector_just_off_unit_length_near_the_vertical_
 }
 
 // Closest to the previous position among the rows' best candidates: what post-processors do.
-std::vector<std::vector<double>> greedy(const PathMachine& m, const std::vector<Vec>& path, const PathOptions& options) {
+std::vector<std::vector<double>> greedy(const MachineRow& m, const std::vector<Vec>& path, const PathOptions& options) {
     std::vector<std::vector<double>> chosen;
     std::vector<double> previous = {options.start[0], options.start[1], options.start[2]};
     for (const Vec& v : path) {
@@ -161,7 +161,7 @@ std::vector<std::vector<double>> greedy(const PathMachine& m, const std::vector<
 TEST(path_choice, the_whole_path_avoids_the_limit_greedy_walks_into) {
     // Starting at 0, solution 1 (A = +10, C = 45) is nearest, but the tilt grows past the A limit
     // of 30: greedy then has to flip to solution 2 half way, the best path takes it from the start.
-    const PathMachine m = variaxis();
+    const MachineRow m = variaxis();
     PathOptions options;
     options.has_start = true;
     std::vector<Vec> path;
@@ -185,7 +185,7 @@ TEST(path_choice, the_whole_path_avoids_the_limit_greedy_walks_into) {
 TEST(path_choice, exceedance_comes_before_travel) {
     // A tilt of 40 on A -120..30: solution 1 is outside, solution 2 inside though much further
     // from the start; a row that no candidate reaches keeps the nearest form and is flagged.
-    const PathMachine m = make_machine(0, {true, -20, 30}, NONE, {true, -360, 360});
+    const MachineRow m = make_machine(0, {true, -20, 30}, NONE, {true, -360, 360});
     PathOptions options;
     options.has_start = true;
     const Analysed a = analyse(m, {vector_of(0, 25, 0, 10), vector_of(0, 40, 0, 10), vector_of(0, 25, 0, 10)}, options);

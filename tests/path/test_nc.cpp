@@ -13,7 +13,7 @@ struct NcRun {
     PathSummary summary;
 };
 
-NcRun analyse_nc(const PathMachine& m, const std::vector<PathNcLine>& lines, const PathOptions& options = {}) {
+NcRun analyse_nc(const MachineRow& m, const std::vector<PathNcLine>& lines, const PathOptions& options = {}) {
     NcRun run;
     PathNcAnalysis analysis(m, options, [&](const PathRow& row) { run.rows.push_back(row); });
     for (const PathNcLine& line : lines) analysis.add(line);

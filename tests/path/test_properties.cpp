@@ -11,17 +11,18 @@
 
 #include "path_internal.h"
 #include "path_support.h"
+#include "support/heavy.h"
 
 namespace {
 
-std::vector<PathMachine> machines() {
+std::vector<MachineRow> machines() {
     return {variaxis(), ac_table(), mag3ex(), dmu50(), dmu125pb(), vstar(), fsqv(), pfp6k(), agp630(), ipac(),
             make_machine(3, NONE, {true, -15, 105}, {true, -360, 360}, "DMU-35M"),
             make_machine(0, {true, -120, 10}, NONE, {true, -200, 200}, "narrow C")};
 }
 
 // A smooth path: each axis a slow sine round a random centre; sometimes a vertical row.
-std::vector<Vec> smooth_path(const PathMachine& m, std::mt19937& random, int rows, bool with_pole) {
+std::vector<Vec> smooth_path(const MachineRow& m, std::mt19937& random, int rows, bool with_pole) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double centre[3], amplitude[3], phase[3], speed[3];
     for (int n = 0; n < 3; ++n) {
@@ -35,11 +36,11 @@ std::vector<Vec> smooth_path(const PathMachine& m, std::mt19937& random, int row
         double angle[3];
         for (int n = 0; n < 3; ++n) angle[n] = centre[n] + amplitude[n] * std::sin(phase[n] + speed[n] * r);
         // Type 4 reaches only k > 0.
-        if (m.model == 4) {
+        if (m.model == Model::type_4) {
             angle[0] = std::fmod(angle[0], 80.0);
             angle[1] = std::fmod(angle[1], 80.0);
         }
-        path.push_back(vector_of(m.model, angle[0], angle[1], angle[2]));
+        path.push_back(vector_of(solver_type(m.model), angle[0], angle[1], angle[2]));
     }
     if (with_pole) path[static_cast<std::size_t>(random() % static_cast<unsigned>(rows))] = {0, 0, 1};
     return path;
@@ -52,7 +53,7 @@ bool is_form(double angle, double of) {
 
 TEST(path_properties, every_row_is_a_form_of_its_solution) {
     std::mt19937 random(15);
-    for (const PathMachine& m : machines()) {
+    for (const MachineRow& m : machines()) {
         for (int trial = 0; trial < 20; ++trial) {
             const std::vector<Vec> path = smooth_path(m, random, 200, trial % 3 == 0);
             const Analysed a = analyse(m, path);
@@ -87,7 +88,7 @@ TEST(path_properties, every_row_is_a_form_of_its_solution) {
 // Exceedances closer than this are the same: the analysis counts them in millionths of a degree.
 constexpr double SAME_EXCEEDANCE = 1e-5;
 
-PathCost brute_force(const PathMachine& m, const std::vector<Vec>& path, const PathOptions& options) {
+PathCost brute_force(const MachineRow& m, const std::vector<Vec>& path, const PathOptions& options) {
     std::vector<std::vector<Candidate>> rows;
     std::vector<bool> poles;
     for (const Vec& v : path) {
@@ -131,8 +132,9 @@ PathCost brute_force(const PathMachine& m, const std::vector<Vec>& path, const P
 
 TEST(path_properties, no_path_of_the_candidates_is_cheaper) {
     std::mt19937 random(16);
-    for (const PathMachine& m : machines()) {
-        for (int trial = 0; trial < 30; ++trial) {
+    const int trials = support::heavy_size(30, 6);
+    for (const MachineRow& m : machines()) {
+        for (int trial = 0; trial < trials; ++trial) {
             PathOptions options;
             if (trial % 2 == 1) {
                 options.has_start = true;

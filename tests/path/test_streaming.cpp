@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "path_support.h"
+#include "support/heavy.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ TEST(path_streaming, a_long_smooth_path_holds_few_rows) {
     // C turns on and on (a rewind every turn or two), then swings across 0 and back: every
     // crossing of C = 0 settles which form of C the path takes.
     std::vector<Vec> path;
-    for (int r = 0; r < 150000; ++r) path.push_back(vector_of(0, -40 - 10 * std::sin(r * 0.001), 0, r * 1.7));
-    for (int r = 0; r < 50000; ++r) path.push_back(vector_of(0, -40, 0, 100 * std::sin(r * 0.01)));
+    const int rows = support::heavy_size(150000, 15000);  // small: still some dozens of turns of C
+    for (int r = 0; r < rows; ++r) path.push_back(vector_of(0, -40 - 10 * std::sin(r * 0.001), 0, r * 1.7));
+    for (int r = 0; r < rows / 3; ++r) path.push_back(vector_of(0, -40, 0, 100 * std::sin(r * 0.01)));
     const Analysed a = analyse(variaxis(), path);
     expect_in_order(a, path.size());
     EXPECT_LT(a.most_pending, 1000);

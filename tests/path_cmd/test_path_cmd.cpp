@@ -15,6 +15,10 @@
 #include "support/run.h"
 #include "support/scratch.h"
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,8 +115,8 @@ TEST(exit_status, fits_does_not_fit_unreadable_unwritable_and_bad_usage) {
         {{"path", "clsf", "-m", "2", "folder"}, 1, "qivk path: cannot read 'folder': "},
         {{"path", "clsf", "-m", "2", "part.cls", "--csv", "nowhere/rows.csv"}, 1, "qivk path: cannot write 'nowhere/rows.csv': "},
         {{"path", "clsf", "-m", "2", "part.cls", "--html", "folder"}, 1, "qivk path: cannot write 'folder': "},
-        {{"path", "clsf", "-m", "2", "part.cls", "--json", "./part.cls"}, 1,
-         "qivk path: --json './part.cls' is the input file; it is never overwritten\n"},
+        {{"path", "clsf", "-m", "2", "part.cls", "--json", "./part.cls"}, 2,
+         "qivk path: --json './part.cls': the input file; it is never overwritten" + try_help},
         {{"path"}, 2, "qivk path: clsf|nc: required" + try_help},
         {{"path", "cls", "-m", "2", "part.cls"}, 2, "qivk path: clsf|nc 'cls': must be 'clsf' or 'nc'" + try_help},
         {{"path", "clsf", "part.cls"}, 2, "qivk path: -m: required" + try_help},
@@ -223,6 +227,60 @@ TEST(nc_rows, one_row_per_piece_with_the_conversions_angles) {
 }
 
 // --- outputs arrive whole or not at all ---
+
+#if !defined(_WIN32)
+mode_t mode_of(const fs::path& path) {
+    struct stat s {};
+    EXPECT_EQ(::stat(path.c_str(), &s), 0) << path;
+    return s.st_mode & 07777;
+}
+
+// A private file stays private: every output replaces its file with that file's permission bits,
+// and through a link the file linked to keeps its bits and the link stays.
+TEST(outputs, every_output_keeps_the_permission_bits_of_the_file_it_replaces) {
+    Scratch dir;
+    copy_fixture("clsf_files", "input.cls", dir.path, "part.cls");
+    fs::create_directory(dir.path / "real");
+    const struct {
+        const char* option;
+        const char* name;
+        mode_t mode;
+        bool through_link;
+    } outputs[] = {{"--csv", "rows.csv", 0600, false}, {"--json", "summary.json", 0640, true},
+                   {"--svg", "picture.svg", 0600, true}, {"--html", "page.html", 0604, false}};
+    std::vector<std::string> args = {"path", "clsf", "-m", "2", "part.cls"};
+    for (const auto& o : outputs) {
+        const fs::path file = o.through_link ? dir.path / "real" / o.name : dir.path / o.name;
+        write_bytes(file, "old\n");
+        ASSERT_EQ(::chmod(file.c_str(), o.mode), 0);
+        if (o.through_link) fs::create_symlink(fs::path("real") / o.name, dir.path / o.name);
+        args.insert(args.end(), {o.option, o.name});
+    }
+    const support::Outcome r = qivk(args, dir.path);
+    EXPECT_EQ(r.status, 3) << r.err;
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.name);
+        const fs::path file = o.through_link ? dir.path / "real" / o.name : dir.path / o.name;
+        EXPECT_NE(read_bytes(file), "old\n");
+        EXPECT_EQ(mode_of(file), o.mode);
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(dir.path / o.name)), o.through_link);
+    }
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"page.html", "part.cls", "picture.svg", "real", "rows.csv", "summary.json"}));
+    EXPECT_EQ(names_in(dir.path / "real"), (std::set<std::string>{"picture.svg", "summary.json"}));
+}
+
+// A file that exists but cannot be replaced is refused with the reason it cannot, in one line.
+TEST(outputs, an_existing_file_that_cannot_be_replaced_is_refused_with_its_reason) {
+    Scratch dir;
+    copy_fixture("clsf_files", "input.cls", dir.path, "part.cls");
+    const support::Outcome r = qivk({"path", "clsf", "-m", "2", "part.cls", "--json", "/proc/version"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("qivk path: cannot write '/proc/version': ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("\n"), r.err.size() - 1) << r.err;
+    // It exists: whatever the reason, it is not that there is no such file.
+    EXPECT_NE(r.err, "qivk path: cannot write '/proc/version': No such file or directory\n");
+}
+#endif
 
 TEST(outputs, a_failed_run_leaves_every_destination_as_it_was) {
     Scratch dir;

@@ -17,21 +17,21 @@ struct TestPath {
     std::vector<PathRow> rows;
 };
 
-inline PathAxis axis(const char* label, double min, double max) { return PathAxis{true, label, min, max}; }
+inline MachineRowAxis axis(const char* label, double min, double max) { return MachineRowAxis{true, label, min, max}; }
 
 // A machine with an A and a C axis.
-inline PathMachine machine_ac(int row, std::string name, int model, double a_min, double a_max) {
-    PathMachine m;
-    m.row = row;
+inline MachineRow machine_ac(int row, std::string name, int model, double a_min, double a_max) {
+    MachineRow m;
+    m.number = row;
     m.name = std::move(name);
-    m.model = model;
+    m.model = catalogue_model(model);
     m.axes[0] = axis("A", a_min, a_max);
     m.axes[2] = axis("C", -360, 360);
     return m;
 }
 
 // The summary of rows on machine, the way the analysis defines it.
-inline PathSummary summarise(const PathMachine& machine, const std::vector<PathRow>& rows, std::string file, bool nc,
+inline PathSummary summarise(const MachineRow& machine, const std::vector<PathRow>& rows, std::string file, bool nc,
                              double max_step = 10.0) {
     PathSummary s;
     s.machine = machine;
@@ -84,7 +84,7 @@ inline PathRow row(long line, double i, double j, double k, double a, double b, 
 // A table with A and C whose name needs escaping; the path starts at the pole, climbs, rewinds C,
 // leaves A's travel once and cannot point the tool once.
 inline TestPath small_clsf() {
-    const PathMachine m = machine_ac(2, "Стол <A&C> \"5X\" 'tilt'", 1, -30, 110);
+    const MachineRow m = machine_ac(2, "Стол <A&C> \"5X\" 'tilt'", 1, -30, 110);
     std::vector<PathRow> rows;
     auto goto_text = [](long line) { return "GOTO/10.0000," + std::to_string(line) + ".0000,5.0000 $$ <pt & \"" + std::to_string(line) + "\">"; };
     const double a[] = {0, 0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96, 104, 112, 116, 108, 100, 92};
@@ -105,7 +105,7 @@ inline TestPath small_clsf() {
 
 // An NC program on a machine with A and C: no solutions, and no flag but limit and jump.
 inline TestPath small_nc() {
-    const PathMachine m = machine_ac(0, "Variaxis 630", 0, -120, 30);
+    const MachineRow m = machine_ac(0, "Variaxis 630", 0, -120, 30);
     std::vector<PathRow> rows = {
         row(1, 0, 0, 1, 0, 0, 0, 0, 0, "N10 G0 A0 C0"),
         row(2, 0, -0.5, 0.8660254, -30, 0, 0, 0, PATH_JUMP, "N20 A-30 (tilt to A-30)"),
@@ -119,7 +119,7 @@ inline TestPath small_nc() {
 // A long smooth path in A and C with flagged rows scattered over it, one row at a time, so that
 // a million of them need no memory: a few rows past A's limit, pole rows at the start, a rewind of
 // C half-way and a row that cannot be pointed at three quarters.
-inline PathMachine long_machine() { return machine_ac(1, "MAG3ex", 7, -110, 110); }
+inline MachineRow long_machine() { return machine_ac(1, "MAG3ex", 7, -110, 110); }
 
 inline PathRow long_row(long n, long count) {
     const double t = static_cast<double>(n) / static_cast<double>(count);

@@ -10,6 +10,7 @@
 #include "qiv/path_report.h"
 #include "report_files.h"
 #include "report_paths.h"
+#include "support/heavy.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(csv, axis_the_machine_lacks_is_zero_and_flags_join_in_bit_order) {
 
 TEST(csv, streams_in_blocks_that_add_up_to_the_whole) {
     const long count = 50000;
-    const PathMachine m = long_machine();
+    const MachineRow m = long_machine();
     std::string whole, pieces;
     std::size_t calls = 0, largest = 0;
     PathCsvWriter one(m, string_sink(whole));
@@ -219,7 +220,7 @@ TEST(escaping, no_name_or_text_reaches_the_markup_raw) {
 // --- the picture ---
 
 // Everything the picture must keep of rows [first, first + rows): their extremes and flags.
-void expect_sample_keeps(const PathSample& s, const std::vector<PathRow>& rows, const PathMachine& m) {
+void expect_sample_keeps(const PathSample& s, const std::vector<PathRow>& rows, const MachineRow& m) {
     unsigned flags = 0;
     for (long n = s.first_row; n < s.first_row + s.rows; ++n) {
         const PathRow& r = rows[static_cast<std::size_t>(n)];
@@ -294,7 +295,7 @@ TEST(thinning, extremes_keep_their_order_within_a_run) {
         {{9, 4, -1}, 9, -1, -1, 9, false},
         {{-1, 4, 9}, -1, 9, -1, 9, true},
     };
-    const PathMachine m = long_machine();
+    const MachineRow m = long_machine();
     for (const Case& c : cases) {
         PathSamples one_each(m, 10);
         long line = 1;
@@ -336,7 +337,7 @@ TEST(thinning, a_flag_no_axis_explains_is_still_drawn) {
 }
 
 std::string long_svg(long count) {
-    const PathMachine m = long_machine();
+    const MachineRow m = long_machine();
     PathSamples samples(m, 10);
     for (long n = 0; n < count; ++n) samples.add(long_row(n, count));
     PathSummary s;
@@ -347,9 +348,11 @@ std::string long_svg(long count) {
 }
 
 TEST(picture, size_stays_bounded_however_long_the_path) {
+    // Small: a tenth of the rows, still far more than the picture holds points.
+    const long scale = support::heavy_size(1, 10);
     const std::size_t small = long_svg(2000).size();
-    const std::size_t long_one = long_svg(200000).size();
-    const std::size_t million = long_svg(1000000).size();
+    const std::size_t long_one = long_svg(200000 / scale).size();
+    const std::size_t million = long_svg(1000000 / scale).size();
     EXPECT_LT(long_one, 1024u * 1024) << "well under 2 MB";
     EXPECT_LT(million, 1024u * 1024);
     EXPECT_LT(million, long_one * 5 / 4);
@@ -364,7 +367,7 @@ TEST(picture, one_panel_per_axis_the_machine_has) {
     };
     for (const Case& c : {Case{true, false, true, 2}, Case{true, true, true, 3}, Case{false, true, false, 1},
                           Case{false, false, false, 0}}) {
-        PathMachine m;
+        MachineRow m;
         m.name = "m";
         const bool present[] = {c.a, c.b, c.c};
         for (int a = 0; a < PATH_AXES; ++a)
@@ -387,7 +390,7 @@ TEST(picture, one_panel_per_axis_the_machine_has) {
 
 // An endless axis given as huge or infinite limits.
 std::string far_limits_svg(double limit) {
-    PathMachine m = long_machine();
+    MachineRow m = long_machine();
     m.axes[2] = axis("C", -limit, limit);
     PathSamples samples(m, 10);
     for (long n = 0; n < 50; ++n) samples.add(row(n + 1, 0, 0, 1, 0, 0, 2.0 * static_cast<double>(n), 1, 0, ""));

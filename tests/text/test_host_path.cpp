@@ -4,8 +4,6 @@
 
 #include "cp1251.h"
 #include "host_path.h"
-#include "support/files.h"
-#include "support/scratch.h"
 
 namespace {
 
@@ -30,37 +28,5 @@ TEST(host_path, windows_paths_in_the_platform_spelling) {
 #endif
     }
 }
-
-#if !defined(_WIN32)
-// Whatever holds the temporary's name beforehand goes, and is never written through.
-TEST(host_path, a_temporary_is_made_anew_whatever_held_its_name) {
-    namespace fs = std::filesystem;
-    support::Scratch dir;
-    support::write_bytes(dir / "victim", "keep");
-    const struct {
-        const char* held_by;
-        void (*plant)(const fs::path& dir, const fs::path& at);
-    } cases[] = {
-        {"nothing", [](const fs::path&, const fs::path&) {}},
-        {"a link to another file", [](const fs::path& d, const fs::path& at) { fs::create_symlink(d / "victim", at); }},
-        {"a dangling link", [](const fs::path& d, const fs::path& at) { fs::create_symlink(d / "nowhere", at); }},
-        {"a run's leftover", [](const fs::path&, const fs::path& at) { support::write_bytes(at, "old copy"); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.held_by);
-        const fs::path temporary = dir / "copy.tmp";
-        c.plant(dir.path, temporary);
-        std::FILE* file = host_path::create_temporary(temporary, "wb");
-        ASSERT_NE(file, nullptr);
-        std::fputs("new", file);
-        ASSERT_EQ(std::fclose(file), 0);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(temporary)));
-        EXPECT_EQ(support::read_bytes(temporary), "new");
-        EXPECT_EQ(support::read_bytes(dir / "victim"), "keep");
-        EXPECT_FALSE(fs::exists(dir / "nowhere"));
-        fs::remove(temporary);
-    }
-}
-#endif
 
 }  // namespace

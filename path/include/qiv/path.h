@@ -14,10 +14,6 @@
 inline constexpr int PATH_MAX_SOLUTIONS = 4;
 inline constexpr int PATH_FIRST_FLAGGED = 100;  // rows kept in PathSummary::first_flagged
 
-// How many solutions a model gives to angles: types 0, 3, 5, 6, 7, 8 two, 1 and 2 four, 4 one;
-// 0 for any other type.
-int path_solution_count(int model);
-
 struct PathOptions {
     double max_step = 10.0;          // a step of any axis above this many degrees is a jump
     bool has_start = false;          // the machine stands at start: the first row's step counts
@@ -33,7 +29,7 @@ struct PathOptions {
 // What keeps machine and options from being analysed, one line; empty when they can be. A
 // PathAnalysis or PathNcAnalysis built from values it refuses throws std::invalid_argument
 // with this text.
-std::string path_check(const PathMachine& machine, const PathOptions& options);
+std::string path_check(const MachineRow& machine, const PathOptions& options);
 
 // One motion record of a CLSF file, as the converter's reader gives it.
 struct PathRecord {
@@ -50,7 +46,7 @@ struct PathSolved {
     int solutions = 0;
     double angles[PATH_MAX_SOLUTIONS][PATH_AXES] = {};  // degrees, as the solver gives them
 };
-PathSolved path_solve(int model, const double vector[3]);
+PathSolved path_solve(Model model, const double vector[3]);
 
 // Receives each analysed row once its choice is final, in file order. The row is reused for the
 // next call: copy what must outlive the call.
@@ -60,7 +56,7 @@ using PathSink = std::function<void(const PathRow&)>;
 // travel). Memory stays bounded whatever the number of rows. A record's text is copied.
 class PathAnalysis {
 public:
-    PathAnalysis(const PathMachine& machine, const PathOptions& options, PathSink sink);
+    PathAnalysis(const MachineRow& machine, const PathOptions& options, PathSink sink);
     ~PathAnalysis();
     PathAnalysis(const PathAnalysis&) = delete;
     PathAnalysis& operator=(const PathAnalysis&) = delete;
@@ -92,7 +88,7 @@ struct PathNcLine {
 // model's to-vector of the three angles held). Options other than max_step and start are not used.
 class PathNcAnalysis {
 public:
-    PathNcAnalysis(const PathMachine& machine, const PathOptions& options, PathSink sink);
+    PathNcAnalysis(const MachineRow& machine, const PathOptions& options, PathSink sink);
     ~PathNcAnalysis();
     PathNcAnalysis(const PathNcAnalysis&) = delete;
     PathNcAnalysis& operator=(const PathNcAnalysis&) = delete;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "machine_row.h"
+
 inline constexpr int PATH_AXES = 3;   // A, B, C, in this order everywhere
+static_assert(PATH_AXES == AXIS_COUNT, "a row's axes are the path's");
 
 // Flags of one row; a row may carry several.
 enum PathFlag : unsigned {
@@ -17,20 +20,6 @@ enum PathFlag : unsigned {
 inline constexpr int PATH_FLAG_KINDS = 4;
 // Names as they appear in CSV, JSON and the page, indexed by bit position.
 inline constexpr const char* PATH_FLAG_NAMES[PATH_FLAG_KINDS] = {"limit", "orientation", "jump", "pole"};
-
-struct PathAxis {
-    bool present = false;
-    std::string label;      // UTF-8, e.g. "A"
-    double min = 0.0;       // travel limits, degrees; min <= angle <= max is inside
-    double max = 0.0;
-};
-
-struct PathMachine {
-    int row = 0;            // catalogue row number
-    std::string name;       // UTF-8
-    int model = 0;          // kinematic type 0..8
-    PathAxis axes[PATH_AXES];
-};
 
 // One analysed row, delivered in file order once its choice is final.
 struct PathRow {
@@ -48,7 +37,7 @@ struct PathFlagCount {
 };
 
 struct PathSummary {
-    PathMachine machine;
+    MachineRow machine;                     // the catalogue's row; its model one of the solver's
     std::string file;                       // as the user named it (UTF-8)
     bool nc = false;                        // an NC program (else CLSF)
     long rows = 0;

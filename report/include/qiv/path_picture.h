@@ -41,15 +41,15 @@ inline constexpr std::size_t PATH_PICTURE_SAMPLES = 2048;
 
 class PathSamples {
 public:
-    PathSamples(const PathMachine& machine, double max_step);
+    PathSamples(const MachineRow& machine, double max_step);
     void add(const PathRow& row);
     long rows() const { return rows_; }
-    const PathMachine& machine() const { return machine_; }
+    const MachineRow& machine() const { return machine_; }
     std::vector<PathSample> samples() const;
 
 private:
     void merge_pairs();
-    PathMachine machine_;
+    MachineRow machine_;
     double max_step_;
     std::vector<PathSample> runs_;
     long width_ = 1;  // rows per run

@@ -16,7 +16,7 @@
 // Bytes are handed to the sink in blocks, so memory stays flat however long the path.
 class PathCsvWriter {
 public:
-    PathCsvWriter(const PathMachine& machine, ReportSink sink);
+    PathCsvWriter(const MachineRow& machine, ReportSink sink);
     // Each returns false once any write has failed; nothing more is written after that.
     bool add(const PathRow& row);
     bool finish();  // hands over what is still buffered; call it once, after the last row
