@@ -1,8 +1,14 @@
 # The package as a script and an editor see it: what it exports, its stub and its help.
 import ast
+import os
 import pathlib
+import subprocess
+import sys
+
+import pytest
 
 import qiv
+from conftest import EXAMPLES
 
 STUB = pathlib.Path(qiv.__file__).with_name("__init__.pyi")
 
@@ -38,3 +44,14 @@ def test_every_function_and_class_says_what_it_does():
         if callable(value):
             assert value.__doc__ and len(value.__doc__) > 40, name
     assert qiv.__version__ and qiv.__doc__
+
+
+@pytest.mark.parametrize("machine", ["Variaxis-630", "15"])
+def test_the_example_draws_the_sample(tmp_path, machine):
+    pytest.importorskip("matplotlib")
+    png = tmp_path / "path.png"
+    done = subprocess.run([sys.executable, str(EXAMPLES / "plot_path.py"), "-m", machine, "-o", str(png)],
+                          capture_output=True, text=True, env={**os.environ, "MPLCONFIGDIR": str(tmp_path)})
+    assert done.returncode == 0, done.stderr
+    assert png.read_bytes().startswith(b"\x89PNG\r\n\x1a\n") and png.stat().st_size > 10000
+    assert done.stdout.startswith(f"{png}: 30 records on ")
