@@ -97,11 +97,19 @@ def test_rows_and_summary_are_qivk_paths(tmp_path, machine, shape, options, keyw
     assert from_arrays.line.tolist() == list(range(1, len(read) + 1))
     for name in ("vector", "angles", "solution", "flags"):
         assert getattr(from_arrays, name).tolist() == getattr(result, name).tolist(), name
-    assert from_arrays.summary == {**summary, "file": None,
-                                   "flags": {k: {**v, "first_line": from_arrays.summary["flags"][k]["first_line"]}
-                                             for k, v in summary["flags"].items()},
-                                   "largest_jump": {**summary["largest_jump"],
-                                                    "line": from_arrays.summary["largest_jump"]["line"]}}
+    assert from_arrays.summary == renumbered(summary, result.line)
+
+
+def renumbered(summary, lines):
+    """The summary of a file's rows given as arrays: no file, and the rows' numbers for the lines."""
+    row = {line: n + 1 for n, line in enumerate(lines.tolist())}
+    summary = json.loads(json.dumps(summary))
+    summary["file"] = None
+    for where in [*summary["flags"].values(), summary["largest_jump"]]:
+        key = "first_line" if "first_line" in where else "line"
+        if where[key] is not None:
+            where[key] = row[where[key]]
+    return summary
 
 
 def test_jobs_do_not_change_the_result(tmp_path):
