@@ -21,12 +21,8 @@ inline constexpr int EXIT_USAGE = 2;
 // Not an exit status: what a command's argument parsing returns when the request is complete.
 inline constexpr int PARSED = -1;
 
-// -m's argument: a row number of rows, or a machine name in UTF-8, matched as same_machine_name
-// matches (letter case and Latin and Cyrillic look-alikes do not count). Sets row and returns true
-// when found.
-bool find_machine(const std::vector<MachineRow>& rows, const char* text, int& row);
-
-// Why text names no machine of rows: the nearest names, or where to find them all.
+// Why text, -m's argument, names no machine of rows (find_machine): the nearest names, or where
+// to find them all.
 std::string unknown_machine(const std::vector<MachineRow>& rows, const char* text);
 
 // A finite decimal number and nothing else (no trailing text, no inf or nan, no overflow).

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "cli.h"
@@ -18,8 +17,8 @@
 #include "machine_row.h"
 #include "platform.h"
 #include "qiv/path.h"
+#include "qiv/path_files.h"
 #include "qiv/path_report.h"
-#include "records.h"
 #include "whole_file.h"
 
 namespace {
@@ -27,11 +26,6 @@ namespace {
 constexpr const char* COMMAND = "qivk path";
 constexpr int EXIT_DOES_NOT_FIT = 3;
 constexpr int MAX_JOBS = 256;
-// Solving the records on more than a few threads gains nothing, since the pass over the rows is
-// one thread; each thread more only keeps more blocks of records in memory (at 8 the worst case
-// stays well under 64 MiB next to the rows the analysis holds).
-constexpr unsigned DEFAULT_JOBS_CAP = 4;
-constexpr int JOBS_USED_CAP = 8;
 
 enum class Kind { clsf, nc };
 
@@ -78,11 +72,6 @@ bool same_destination(const std::string& a, const std::string& b) {
     std::error_code error;
     if (files::same_file(file_path(a), file_path(b))) return true;
     return fs::absolute(file_path(a), error).lexically_normal() == fs::absolute(file_path(b), error).lexically_normal();
-}
-
-int default_jobs() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(cores < 1 ? 1 : cores < DEFAULT_JOBS_CAP ? cores : DEFAULT_JOBS_CAP);
 }
 
 // The arguments as given, and which options were.
@@ -167,10 +156,10 @@ int read_numbers(const Grammar& grammar, const Typed& t, Request& req) {
             return grammar.usage_error("--solution", t.solution, "expected 1, 2, 3 or 4");
         if (req.kind == Kind::nc) return grammar.usage_error("--solution", t.solution, "clsf only: NC rows have no solutions");
     }
-    req.jobs = default_jobs();
+    req.jobs = 0;
     if (t.jobs_option->count() != 0 && !whole_number(t.jobs, 1, MAX_JOBS, req.jobs))
         return grammar.usage_error("-j", t.jobs, "expected a whole number of threads from 1 to 256");
-    if (req.jobs > JOBS_USED_CAP) req.jobs = JOBS_USED_CAP;
+    req.jobs = path_reading_jobs(req.jobs);
     return PARSED;
 }
 
@@ -234,49 +223,6 @@ int parse_request(int argc, char** argv, Request& req) {
     return check_against_machine(grammar, typed, req);
 }
 
-// The rows of a CLSF file: each record solved in the reader's first step, on any thread, then
-// handed to the analysis in file order.
-ConversionResult analyse_clsf(std::FILE* input, const Request& req, const MachineRow& m, PathSink sink,
-                              PathSummary& summary) {
-    PathAnalysis analysis(m, req.options, std::move(sink));
-    // Each block carries its records solved.
-    using Block = ClsfRecordBlock<std::vector<PathSolved>>;
-    ClsfRecordSteps<std::vector<PathSolved>> steps;
-    steps.first = [&](Block& block) {
-        std::vector<PathSolved>& out = block.own;
-        out.resize(block.records.size());
-        for (std::size_t n = 0; n < block.records.size(); ++n) out[n] = path_solve(m.model, &block.records[n].fields[3]);
-    };
-    steps.in_order = [&](Block& block) {
-        const std::vector<PathSolved>& out = block.own;
-        for (std::size_t n = 0; n < block.records.size(); ++n) {
-            const ClsfRecord& record = block.records[n];
-            PathRecord row;
-            row.line = record.line;
-            for (int c = 0; c < 3; ++c) row.vector[c] = record.fields[3 + c];
-            row.text = record.text;
-            analysis.add(row, out[n]);
-        }
-    };
-    const ConversionResult result = read_clsf_records(input, req.jobs, steps);
-    summary = analysis.finish();
-    return result;
-}
-
-ConversionResult analyse_nc(std::FILE* input, const Request& req, const MachineRow& m, PathSink sink,
-                            PathSummary& summary) {
-    PathNcAnalysis analysis(m, req.options, std::move(sink));
-    const ConversionResult result = read_nc_lines(input, req.jobs, [&](const NcLine& line) {
-        PathNcLine row;
-        row.line = line.line;
-        for (int n = 0; n < PATH_AXES; ++n) row.angles[n] = line.angles[n];
-        row.text = line.text;
-        analysis.add(row);
-    });
-    summary = analysis.finish();
-    return result;
-}
-
 int failure(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", COMMAND, message.c_str());
     return EXIT_FAILED;
@@ -320,8 +266,9 @@ int run(const Request& req) {
 
     PathSummary summary;
     errno = 0;
-    const ConversionResult read = req.kind == Kind::clsf ? analyse_clsf(input, req, machine, sink, summary)
-                                                         : analyse_nc(input, req, machine, sink, summary);
+    const ConversionResult read = req.kind == Kind::clsf
+                                      ? analyse_clsf_file(input, machine, req.options, req.jobs, sink, summary)
+                                      : analyse_nc_file(input, machine, req.options, req.jobs, sink, summary);
     const int read_error = errno;
     std::fclose(input);
     if (read.status != ConversionStatus::done)

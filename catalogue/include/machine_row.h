@@ -30,4 +30,13 @@ MachineRow machine_row(const Catalogue& catalogue, int number);
 // The rows in catalogue order; row n has number n.
 std::vector<MachineRow> machine_rows(const Catalogue& catalogue);
 
+// A machine as typed (UTF-8): a row number of rows, or a name matched as machine_name_key
+// matches (letter case and Latin and Cyrillic look-alikes do not count). Sets row and returns
+// true when found; row is left alone otherwise.
+bool find_machine(const std::vector<MachineRow>& rows, const char* text, int& row);
+
+// For a text that names no machine of rows: the names nearest to it (a typo or two, or a name cut
+// short), nearest first, at most three; none when nothing is that near.
+std::vector<std::string> nearest_machine_names(const std::vector<MachineRow>& rows, const char* text);
+
 #endif

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs a build tree, moves the installation elsewhere and runs qivk from where it now is.
-#   check_installed.sh prefix|deb BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK
+#   check_installed.sh prefix|deb BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK [PYTHON_DIR MODULE PYTHON]
 # prefix: `cmake --install BUILD_DIR --prefix ...`. deb: the package from `cpack -G DEB`, unpacked
 # with dpkg -x. Checks the layout, that qivk finds the module, the stand-in host and the dialog file
-# relative to itself, and that no file holds a path of the source or build tree. Every check runs;
+# relative to itself, and that no file holds a path of the source or build tree. With PYTHON_DIR
+# (the Python package's folder under the prefix), MODULE (its compiled module's file name) and
+# PYTHON (the interpreter), also that the package is there and imports from it. Every check runs;
 # the status is 1 when any failed, 77 when dpkg-deb or dpkg-shlibdeps is missing for the package.
 set -uo pipefail
 mode=$1 build=$2 source=$3 version=$4 cmake=$5 cpack=$6
+python_dir=${7:-} python_module=${8:-} python=${9:-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qiv-installed.XXXXXX") || exit 1
 trap 'rm -rf "$scratch"' EXIT
@@ -61,14 +64,19 @@ lib/qiv_kinematics/qiv_kinematics.so
 share/doc/qiv-kinematics/copyright
 share/doc/qiv-kinematics/examples/demo.script
 share/doc/qiv-kinematics/examples/machines.toml
+share/doc/qiv-kinematics/examples/plot_path.py
 share/doc/qiv-kinematics/examples/sample.cls
 share/doc/qiv-kinematics/examples/sample.nc
 share/qiv_kinematics/application/qiv_kinematics.dlg"
+if [ -n "$python_dir" ]; then
+  expected=$(printf '%s\n' "$expected" "$python_dir/__init__.py" "$python_dir/__init__.pyi" "$python_dir/$python_module" \
+    "$python_dir/py.typed" | LC_ALL=C sort)
+fi
 listed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "installed files:"$'\n'"$listed"$'\n'"expected:"$'\n'"$expected"
 
 # Nothing of the build: the source and build trees may be gone on the machine that runs it.
-for file in "$root"/bin/* "$root"/lib/qiv_kinematics/*; do
+for file in "$root"/bin/* "$root"/lib/qiv_kinematics/* ${python_dir:+"$root/$python_dir/$python_module"}; do
   found=$(strings -a "$file" | grep -F -e "$source" -e "$build" | head -3)
   [ -z "$found" ] || fail "$(basename "$file") holds a build path: $found"
 done
@@ -104,6 +112,15 @@ grep -qxF "$dialog_path" "$scratch/syslog.txt" 2>/dev/null ||
 examples=$root/share/doc/qiv-kinematics/examples
 out=$(run "$root/bin/qivk" --machines "$examples/machines.toml" machines 2>&1) || fail "qivk --machines the example: $out"
 grep -q "Головка AC" <<<"$out" || fail "qivk machines with the example machines file printed"$'\n'"$out"
+
+# The package as Debian's Python imports it from dist-packages: the same digits as qivk.
+if [ -n "$python_dir" ]; then
+  out=$(cd "$scratch" && PYTHONPATH="$root/${python_dir%/qiv}" "$python" -c \
+    'import qiv; print(qiv.__file__); print(" ".join("%.8f" % v for v in qiv.solve(0, (0, 0, 1), to="angles").ravel()))' 2>&1)
+  [ "$(head -n 1 <<<"$out")" = "$root/$python_dir/__init__.py" ] || fail "python3 -c 'import qiv' imported: $out"
+  want=$(run "$build/bin/qivk" solve --type 0 --to angles 0 0 1 --raw | head -n 1 | cut -d' ' -f1-6)
+  [ "$(tail -n 1 <<<"$out")" = "$want" ] || fail "qiv.solve gave"$'\n'"$out"$'\n'"qivk solve --raw"$'\n'"$want"
+fi
 
 out=$(run "$root/bin/qivk" --version 2>&1)
 [ "$(head -n 1 <<<"$out")" = "qivk $version" ] || fail "qivk --version printed: $out"
